@@ -1,0 +1,52 @@
+// event: delivers touches, keys and custom events to listeners. Listeners added or removed
+// during a dispatch are safe: a removed one hears nothing more, an added one starts with the
+// next event.
+//
+// Order for touches and keys: fixed priorities below 0 (lowest first), then node-bound
+// listeners front-most first (the drawing order of the running scene, reversed), then fixed
+// priorities above 0. Custom events reach their listeners in the order they were added.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+class EventDispatcher {
+ public:
+  EventDispatcher();
+  ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+  // The listener follows the node (not owned; the node's destructor removes its listeners).
+  void addListener(const RefPtr<EventListener>& listener, Node* node);
+  // Fixed priority must not be 0 (0 is the node-bound tier).
+  void addListener(const RefPtr<EventListener>& listener, int fixedPriority);
+  void removeListener(EventListener* listener);
+  void removeListenersOf(const Node* node);
+  void removeAllListeners();
+
+  void dispatchTouchBegan(const Touch& touch);
+  void dispatchTouchMoved(const Touch& touch);
+  void dispatchTouchEnded(const Touch& touch);
+  void dispatchTouchCancelled(const Touch& touch);
+  void dispatchKeyPressed(int keyCode);
+  void dispatchKeyReleased(int keyCode);
+  // Calls every listener of that name at once, before returning.
+  void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+
+ private:
+  std::vector<RefPtr<EventListener>> ordered(EventListener::Kind kind) const;
+  void dispatchClaimed(const Touch& touch, int phase);
+  static bool hears(const EventListener& listener);
+
+  std::vector<RefPtr<EventListener>> listeners_;
+  // Which listeners claimed which touch id, in dispatch order.
+  std::unordered_map<int, std::vector<RefPtr<TouchListener>>> claims_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// schedule: per-frame updates and timers of targets (usually nodes), with pause per target.
+// Callbacks added during a pass start with the next pass; nothing fires for a target after
+// unscheduleAll(target), which a node's destructor calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+ public:
+  using Callback = std::function<void(float)>;
+  static constexpr uint32_t kForever = UINT32_MAX;
+
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // `callback(dt)` every pass. Updates run before timers, each group in scheduling order. One
+  // update per target: a second call replaces the first.
+  void scheduleUpdate(const void* target, Callback callback);
+  void unscheduleUpdate(const void* target);
+
+  // `callback(elapsed)` after `delay` seconds and then every `interval` seconds (0: every pass),
+  // `times` calls in all. The same key on the same target replaces the earlier timer, whose
+  // time starts anew. `elapsed` is the time since the previous call (or since scheduling).
+  void schedule(const void* target, const std::string& key, Callback callback, float interval,
+                uint32_t times = kForever, float delay = 0);
+  void scheduleOnce(const void* target, const std::string& key, Callback callback, float delay);
+  void unschedule(const void* target, const std::string& key);
+  void unscheduleAll(const void* target);
+  bool isScheduled(const void* target, const std::string& key) const;
+  bool hasUpdate(const void* target) const;
+
+  // A paused target's updates and timers neither run nor advance.
+  void setPaused(const void* target, bool paused);
+  bool isPaused(const void* target) const;
+
+  // One pass: every update, then every timer.
+  void update(float dt);
+
+ private:
+  struct Entry;
+  Entry* find(const void* target, const std::string& key, bool isUpdate) const;
+  void add(std::unique_ptr<Entry> entry);
+  void fire(Entry& entry, double sinceLast);
+  void sweep();
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> pending_;  // added during a pass
+  std::unordered_set<const void*> paused_;
+  bool updating_ = false;
+};
+
+}  // namespace engine
