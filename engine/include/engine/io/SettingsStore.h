@@ -1,0 +1,95 @@
+// io: the key/value settings store, kept in one SQLite database file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Int, bool, float, string and binary values under string keys, in one table
+// settings(key TEXT PRIMARY KEY, value). Each setter is a single autocommit statement on a WAL
+// database with synchronous=FULL, so a write is all or nothing, and once a setter returns true
+// the value survives a killed process or a power cut.
+//
+// A value read as another type than it was stored as converts by SQLite's rules: a number read
+// as a string gives its decimal text, text read as a number gives its leading number (or 0), a
+// float read as an int truncates toward zero, anything read as a blob gives its text bytes. Ints
+// beyond 32 bits (written by other tools) clamp; a bool is true for any non-zero number.
+//
+// Main thread only: one connection whose statements are cached and reused without locking.
+class SettingsStore {
+ public:
+  // Opens or creates the database at `file`; always gives a usable store. A file that cannot be
+  // opened for writing or is damaged (not a database, fails its quick check, or has an unusable
+  // settings table) is renamed to "<file>.damaged-<unix seconds>" ("-1", "-2"... appended when
+  // taken), never deleted, and a fresh database is made in its place. A file that is merely
+  // locked by another process is left alone. When no file can be used the store lives in memory.
+  static std::unique_ptr<SettingsStore> open(const std::string& file);
+  // A store that lives and dies with the object.
+  static std::unique_ptr<SettingsStore> openInMemory();
+
+  // The process-wide store: in memory until the player installs its file with setShared().
+  static SettingsStore& shared();
+  // Replaces the shared store; null puts a fresh in-memory one in its place at the next shared().
+  // References taken from shared() before the call dangle after it.
+  static void setShared(std::unique_ptr<SettingsStore> store);
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // True when open() put a damaged file aside.
+  bool wasRecovered() const { return recovered_; }
+  // The database file; empty when the store lives in memory.
+  const std::string& path() const { return path_; }
+
+  // Each getter gives `def` when the key is absent, holds NULL, or cannot be read.
+  int getInt(const std::string& key, int def = 0) const;
+  bool getBool(const std::string& key, bool def = false) const;
+  float getFloat(const std::string& key, float def = 0.0f) const;
+  std::string getString(const std::string& key, std::string def = {}) const;
+  std::vector<uint8_t> getBlob(const std::string& key, std::vector<uint8_t> def = {}) const;
+
+  // Each setter gives false when the write failed; the key then keeps its previous value.
+  bool setInt(const std::string& key, int value);
+  bool setBool(const std::string& key, bool value);
+  // NaN is refused (false): SQLite would store it as NULL.
+  bool setFloat(const std::string& key, float value);
+  // Strings and blobs may hold any bytes, 0 included.
+  bool setString(const std::string& key, const std::string& value);
+  bool setBlob(const std::string& key, const std::vector<uint8_t>& value);
+
+  bool contains(const std::string& key) const;
+  // False when the write failed; removing an absent key succeeds.
+  bool remove(const std::string& key);
+
+ private:
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+  SettingsStore() = default;
+  // Opens `location` and readies the table and statements; null with `*failure` set (an SQLite
+  // result code) when any step fails.
+  static std::unique_ptr<SettingsStore> connect(const std::string& location, int* failure);
+
+  // Declared first so that it closes after the statements are finalized.
+  Database db_;
+  Statement select_;
+  Statement upsert_;
+  Statement erase_;
+  std::string path_;
+  bool recovered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/io/FileReader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileReader;
+
+// A folder of the test's own, named after it and removed when the test ends.
+class TestFolder {
+ public:
+  TestFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::path(::testing::TempDir()) / (std::string("varnok-") + test->test_suite_name() +
+                                              "-" + test->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  // Writes `content` at `relative` inside the folder, making its parent folders.
+  std::string write(const std::string& relative, const std::string& content) const {
+    const fs::path file = path_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+  }
+  std::string path(const std::string& relative = {}) const { return (path_ / relative).string(); }
+
+ private:
+  fs::path path_;
+};
+
+TEST(FileReader, FirstSearchPathHoldingTheFileWins) {
+  TestFolder folder;
+  folder.write("first/other.txt", "unrelated");
+  folder.write("second/Config/stage.xml", "from second");
+  folder.write("third/Config/stage.xml", "from third");
+  folder.write("third/only-third.txt", "third alone");
+  FileReader reader;
+  reader.setSearchPaths({folder.path("first"), folder.path("second")});
+  reader.addSearchPath(folder.path("third"));
+
+  EXPECT_EQ(reader.searchPaths(),
+            (std::vector<std::string>{folder.path("first"), folder.path("second"),
+                                      folder.path("third")}));
+  EXPECT_EQ(reader.fullPath("Config/stage.xml"), folder.path("second/Config/stage.xml"));
+  EXPECT_EQ(reader.readText("Config/stage.xml"), "from second");
+  EXPECT_EQ(reader.readText("only-third.txt"), "third alone");
+}
+
+TEST(FileReader, MissingFileGivesNothing) {
+  TestFolder folder;
+  FileReader reader;
+  reader.setSearchPaths({folder.path()});
+
+  EXPECT_EQ(reader.fullPath("absent.txt"), std::nullopt);
+  EXPECT_EQ(reader.readBytes("absent.txt"), std::nullopt);
+  EXPECT_EQ(reader.readText("absent.txt"), std::nullopt);
+  EXPECT_EQ(reader.readText(folder.path("absent.txt")), std::nullopt);
+}
+
+TEST(FileReader, EmptyFileGivesEmptyContent) {
+  TestFolder folder;
+  folder.write("empty.bin", "");
+  FileReader reader;
+  reader.setSearchPaths({folder.path()});
+
+  const std::optional<std::vector<uint8_t>> bytes = reader.readBytes("empty.bin");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_TRUE(bytes->empty());
+  EXPECT_EQ(reader.readText("empty.bin"), "");
+}
+
+TEST(FileReader, AbsolutePathIsReadAsItIs) {
+  TestFolder folder;
+  const std::string content("line\r\n\0\xff end", 12);
+  const std::string file = folder.write("outside/data.bin", content);
+  folder.write("searched/data.bin", "decoy");
+  FileReader reader;
+  reader.setSearchPaths({folder.path("searched")});
+
+  EXPECT_EQ(reader.fullPath(file), file);
+  EXPECT_EQ(reader.readText(file), content);
+  EXPECT_EQ(reader.readBytes(file), std::vector<uint8_t>(content.begin(), content.end()));
+}
+
+TEST(FileReader, ExistsOnlyForFilesOnTheSearchPaths) {
+  TestFolder folder;
+  folder.write("assets/Image/hero.png", "png");
+  FileReader reader;
+  reader.setSearchPaths({folder.path("assets")});
+
+  EXPECT_TRUE(reader.exists("Image/hero.png"));
+  EXPECT_FALSE(reader.exists("Image/villain.png"));
+  EXPECT_FALSE(reader.exists("Image"));  // a folder is not a file
+  EXPECT_FALSE(reader.exists(""));
+}
+
+}  // namespace

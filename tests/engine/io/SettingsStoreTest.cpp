@@ -1,0 +1,306 @@
+#include "engine/io/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/base/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+using Blob = std::vector<uint8_t>;
+using Value = std::variant<int, bool, float, std::string, Blob>;
+
+// A folder of the test's own, named after it and removed when the test ends.
+class TestFolder {
+ public:
+  TestFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::path(::testing::TempDir()) / (std::string("varnok-") + test->test_suite_name() +
+                                              "-" + test->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string content(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  return content;
+}
+
+bool put(SettingsStore& store, const std::string& key, const Value& value) {
+  return std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int>) return store.setInt(key, v);
+        if constexpr (std::is_same_v<T, bool>) return store.setBool(key, v);
+        if constexpr (std::is_same_v<T, float>) return store.setFloat(key, v);
+        if constexpr (std::is_same_v<T, std::string>) return store.setString(key, v);
+        if constexpr (std::is_same_v<T, Blob>) return store.setBlob(key, v);
+      },
+      value);
+}
+
+// Reads `key` with the getter of `kind`'s type.
+Value get(const SettingsStore& store, const std::string& key, const Value& kind) {
+  return std::visit(
+      [&](const auto& v) -> Value {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int>) return store.getInt(key);
+        if constexpr (std::is_same_v<T, bool>) return store.getBool(key);
+        if constexpr (std::is_same_v<T, float>) return store.getFloat(key);
+        if constexpr (std::is_same_v<T, std::string>) return store.getString(key);
+        if constexpr (std::is_same_v<T, Blob>) return store.getBlob(key);
+      },
+      kind);
+}
+
+struct Case {
+  const char* name;
+  Value value;
+};
+
+const std::vector<Case>& everyKind() {
+  static const std::vector<Case> cases = {
+      {"int zero", 0},
+      {"int negative", -12345},
+      {"int max", std::numeric_limits<int>::max()},
+      {"int min", std::numeric_limits<int>::min()},
+      {"bool true", true},
+      {"bool false", false},
+      {"float fraction", 0.1f},
+      {"float negative tiny", -std::numeric_limits<float>::denorm_min()},
+      {"float max", std::numeric_limits<float>::max()},
+      {"float infinity", std::numeric_limits<float>::infinity()},
+      {"string empty", std::string()},
+      {"string utf8", std::string("\xc3\x9c"
+                                  "berall \xe2\x9c\x93")},
+      {"string with nul", std::string("left\0right", 10)},
+      {"string long", std::string(100000, 'x')},
+      {"blob empty", Blob()},
+      {"blob with zero bytes", Blob{0, 1, 0, 0, 255, 0}},
+      {"blob large", Blob(70000, 0xa5)},
+  };
+  return cases;
+}
+
+TEST(SettingsStore, RoundTripsEveryKind) {
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  for (const Case& c : everyKind()) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(put(*store, c.name, c.value));
+    EXPECT_EQ(get(*store, c.name, c.value), c.value);
+    EXPECT_TRUE(store->contains(c.name));
+  }
+}
+
+TEST(SettingsStore, AbsentKeysGiveDefaults) {
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  ASSERT_TRUE(store->setInt("gone", 5));
+  ASSERT_TRUE(store->remove("gone"));
+  EXPECT_TRUE(store->remove("never there"));
+
+  for (const char* key : {"gone", "never there"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(store->contains(key));
+    EXPECT_EQ(store->getInt(key), 0);
+    EXPECT_EQ(store->getInt(key, 7), 7);
+    EXPECT_FALSE(store->getBool(key));
+    EXPECT_TRUE(store->getBool(key, true));
+    EXPECT_EQ(store->getFloat(key), 0.0f);
+    EXPECT_EQ(store->getFloat(key, 1.5f), 1.5f);
+    EXPECT_EQ(store->getString(key), "");
+    EXPECT_EQ(store->getString(key, "fallback"), "fallback");
+    EXPECT_EQ(store->getBlob(key), Blob());
+    EXPECT_EQ(store->getBlob(key, Blob{1, 2}), (Blob{1, 2}));
+  }
+}
+
+TEST(SettingsStore, ConvertsBetweenKinds) {
+  struct Conversion {
+    const char* name;
+    Value stored;
+    Value read;
+  };
+  const Conversion conversions[] = {
+      {"int as string", 42, std::string("42")},
+      {"int as float", 42, 42.0f},
+      {"int as bool", 2, true},
+      {"bool as int", true, 1},
+      {"float as int truncates", -2.75f, -2},
+      {"float as bool", 0.5f, true},
+      {"numeric string as int", std::string("17"), 17},
+      {"other string as int", std::string("abc"), 0},
+      {"string as blob", std::string("hi"), Blob{'h', 'i'}},
+  };
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  for (const Conversion& c : conversions) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(put(*store, c.name, c.stored));
+    EXPECT_EQ(get(*store, c.name, c.read), c.read);
+  }
+}
+
+TEST(SettingsStore, RefusesNan) {
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  ASSERT_TRUE(store->setFloat("volume", 0.25f));
+  EXPECT_FALSE(store->setFloat("volume", std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ(store->getFloat("volume"), 0.25f);
+}
+
+TEST(SettingsStore, KeepsValuesAfterReopening) {
+  TestFolder folder;
+  const std::string file = folder.file("settings.db");
+  {
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    ASSERT_EQ(store->path(), file);
+    for (const Case& c : everyKind()) ASSERT_TRUE(put(*store, c.name, c.value)) << c.name;
+  }
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_FALSE(store->wasRecovered());
+  for (const Case& c : everyKind()) EXPECT_EQ(get(*store, c.name, c.value), c.value) << c.name;
+}
+
+TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
+  TestFolder folder;
+  const std::string file = folder.file("settings.db");
+  constexpr int kKeys = 16;
+  auto keyName = [](int key) { return "key" + std::to_string(key); };
+  // Long values, so that a torn write would show as a mismatch against the expected text.
+  auto valueFor = [](int round, int key) {
+    return "r" + std::to_string(round) + "k" + std::to_string(key) + ":" +
+           std::string(3000, static_cast<char>('a' + (round + key) % 26));
+  };
+  {
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    for (int key = 0; key < kKeys; ++key)
+      ASSERT_TRUE(store->setString(keyName(key), valueFor(0, key)));
+  }
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child's own connection; it writes round after round until it is killed.
+    close(ready[0]);
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    for (int round = 1; round < 1000000; ++round) {
+      for (int key = 0; key < kKeys; ++key) {
+        if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
+      }
+      if (round == 2 && write(ready[1], "!", 1) != 1) _exit(3);
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  char signal = 0;
+  const ssize_t got = read(ready[0], &signal, 1);
+  close(ready[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, 1) << "the writer stopped before two rounds, status " << status;
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed part way, status " << status;
+
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_FALSE(store->wasRecovered());
+  std::vector<int> rounds;
+  for (int key = 0; key < kKeys; ++key) {
+    const std::string value = store->getString(keyName(key));
+    int round = -1;
+    int readKey = -1;
+    std::sscanf(value.c_str(), "r%dk%d:", &round, &readKey);
+    EXPECT_EQ(value, valueFor(round, key)) << keyName(key);
+    rounds.push_back(round);
+  }
+  // Keys were written in order, so from the first key on the rounds can only step down by one.
+  EXPECT_GE(rounds.back(), 2);
+  EXPECT_GE(rounds.back(), rounds.front() - 1);
+  for (int key = 1; key < kKeys; ++key) EXPECT_LE(rounds[key], rounds[key - 1]) << keyName(key);
+}
+
+TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {
+  TestFolder folder;
+  const std::string file = folder.file("settings.db");
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
+  writeFile(file, garbage);
+  // The aside name the clock gives is taken already, so a fresh one must be picked.
+  const std::string earlier = file + ".damaged-1700000000";
+  writeFile(earlier, "an earlier damaged file");
+
+  engine::Clock::setSource([] { return 1700000000.75; });
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  engine::Clock::setSource(nullptr);
+
+  EXPECT_TRUE(store->wasRecovered());
+  EXPECT_EQ(store->path(), file);
+  EXPECT_EQ(store->getInt("coins", 9), 9);
+  EXPECT_EQ(readFile(earlier), "an earlier damaged file");
+  EXPECT_EQ(readFile(earlier + "-1"), garbage);
+
+  ASSERT_TRUE(store->setInt("coins", 3));
+  store.reset();
+  store = SettingsStore::open(file);
+  EXPECT_FALSE(store->wasRecovered());
+  EXPECT_EQ(store->getInt("coins"), 3);
+}
+
+TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
+  TestFolder folder;
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(folder.file("missing/settings.db"));
+  EXPECT_TRUE(store->path().empty());
+  EXPECT_FALSE(store->wasRecovered());
+  ASSERT_TRUE(store->setString("name", "Ada"));
+  EXPECT_EQ(store->getString("name"), "Ada");
+}
+
+TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
+  TestFolder folder;
+  const std::string file = folder.file("settings.db");
+  SettingsStore::setShared(nullptr);
+  EXPECT_TRUE(SettingsStore::shared().path().empty());
+  ASSERT_TRUE(SettingsStore::shared().setInt("stage", 4));
+
+  SettingsStore::setShared(SettingsStore::open(file));
+  EXPECT_EQ(SettingsStore::shared().path(), file);
+  EXPECT_FALSE(SettingsStore::shared().contains("stage"));
+  SettingsStore::setShared(nullptr);
+}
+
+}  // namespace
