@@ -19,6 +19,8 @@ double Clock::now() {
   return std::chrono::duration<double>(sinceEpoch).count();
 }
 
-void Clock::setSource(Source replacement) { source() = std::move(replacement); }
+void Clock::setSource(Source replacement) {
+  source() = std::move(replacement);
+}
 
 }  // namespace engine

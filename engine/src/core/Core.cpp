@@ -44,9 +44,13 @@ void Core::reset() {
   core.renderer_ = nullptr;
 }
 
-void Core::runWithScene(const RefPtr<Scene>& scene) { next_ = scene; }
+void Core::runWithScene(const RefPtr<Scene>& scene) {
+  next_ = scene;
+}
 
-void Core::replaceScene(const RefPtr<Scene>& scene) { next_ = scene; }
+void Core::replaceScene(const RefPtr<Scene>& scene) {
+  next_ = scene;
+}
 
 void Core::setDesignResolution(Size design, ResolutionPolicy /*policy*/) {
   if (design.width > 0 && design.height > 0) designSize_ = design;

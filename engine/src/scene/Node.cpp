@@ -18,7 +18,9 @@ unsigned nextArrival() {
 
 }  // namespace
 
-RefPtr<Node> Node::create() { return initOrNull(new Node); }
+RefPtr<Node> Node::create() {
+  return initOrNull(new Node);
+}
 
 Node::~Node() {
   Core& core = Core::instance();
@@ -30,7 +32,9 @@ Node::~Node() {
 
 // --- Tree -------------------------------------------------------------------------------------
 
-bool Node::addChild(const RefPtr<Node>& child) { return addChild(child, child ? child->localZOrder_ : 0); }
+bool Node::addChild(const RefPtr<Node>& child) {
+  return addChild(child, child ? child->localZOrder_ : 0);
+}
 
 bool Node::addChild(const RefPtr<Node>& child, int localZOrder) {
   if (!child || child->parent_ || child.get() == this) return false;
@@ -132,7 +136,8 @@ AffineTransform Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
   AffineTransform world = nodeToParentTransform();
-  for (const Node* up = parent_; up; up = up->parent_) world = up->nodeToParentTransform().after(world);
+  for (const Node* up = parent_; up; up = up->parent_)
+    world = up->nodeToParentTransform().after(world);
   return world;
 }
 
@@ -200,7 +205,9 @@ void Node::scheduleUpdate() {
   });
 }
 
-void Node::unscheduleUpdate() { Core::instance().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Core::instance().scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
   syncActivity();
@@ -219,9 +226,13 @@ std::function<void(float)> Node::held(std::function<void(float)> callback) {
   };
 }
 
-void Node::unschedule(const std::string& key) { Core::instance().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+  Core::instance().scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { Core::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAll() {
+  Core::instance().scheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
   return Core::instance().scheduler().isScheduled(this, key);
@@ -234,13 +245,21 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   return Core::instance().actions().add(std::move(action), this);
 }
 
-void Node::stopAllActions() { Core::instance().actions().removeAll(this); }
+void Node::stopAllActions() {
+  Core::instance().actions().removeAll(this);
+}
 
-void Node::stopActionsByTag(int tag) { Core::instance().actions().removeByTag(tag, this); }
+void Node::stopActionsByTag(int tag) {
+  Core::instance().actions().removeByTag(tag, this);
+}
 
-Action* Node::actionByTag(int tag) const { return Core::instance().actions().byTag(tag, this); }
+Action* Node::actionByTag(int tag) const {
+  return Core::instance().actions().byTag(tag, this);
+}
 
-size_t Node::runningActionCount() const { return Core::instance().actions().count(this); }
+size_t Node::runningActionCount() const {
+  return Core::instance().actions().count(this);
+}
 
 void Node::cleanup() {
   stopAllActions();

@@ -27,8 +27,7 @@ struct Scheduler::Entry {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Entry* Scheduler::find(const void* target, const std::string& key,
-                                  bool isUpdate) const {
+Scheduler::Entry* Scheduler::find(const void* target, const std::string& key, bool isUpdate) const {
   for (const auto* list : {&entries_, &pending_}) {
     for (const auto& entry : *list) {
       if (!entry->dead && entry->target == target && entry->isUpdate == isUpdate &&
@@ -92,7 +91,9 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
   return find(target, key, false) != nullptr;
 }
 
-bool Scheduler::hasUpdate(const void* target) const { return find(target, {}, true) != nullptr; }
+bool Scheduler::hasUpdate(const void* target) const {
+  return find(target, {}, true) != nullptr;
+}
 
 void Scheduler::setPaused(const void* target, bool paused) {
   if (paused) {
@@ -102,7 +103,9 @@ void Scheduler::setPaused(const void* target, bool paused) {
   }
 }
 
-bool Scheduler::isPaused(const void* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isPaused(const void* target) const {
+  return paused_.count(target) != 0;
+}
 
 void Scheduler::update(float dt) {
   updating_ = true;

@@ -61,8 +61,8 @@ TEST_F(CoreTest, ReplacingASceneEntersTheNewOneBeforeTheOldOneLeaves) {
   // Built while the old scene still runs; the old one goes only after the new one entered.
   core.replaceScene(JournalScene::create("menu"));
   core.step(kFrame);
-  EXPECT_EQ(journal_, (std::vector<std::string>{"enter logo", "enter menu", "exit logo",
-                                                "destroy logo"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"enter logo", "enter menu", "exit logo", "destroy logo"}));
   EXPECT_EQ(core.runningScene()->name(), "menu");
 }
 

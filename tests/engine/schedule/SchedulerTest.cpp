@@ -56,10 +56,12 @@ TEST_F(SchedulerTest, IntervalsRepeatAndCatchUpOnLongFrames) {
   RefPtr<Node> node = Node::create();
   scene_->addChild(node);
   int calls = 0;
-  node->schedule([&](float elapsed) {
-    ++calls;
-    EXPECT_FLOAT_EQ(elapsed, 0.25f);
-  }, 0.25f, "tick");
+  node->schedule(
+      [&](float elapsed) {
+        ++calls;
+        EXPECT_FLOAT_EQ(elapsed, 0.25f);
+      },
+      0.25f, "tick");
   step(15);
   EXPECT_EQ(calls, 1);
   Core::instance().step(1.0f);  // four intervals in one frame
@@ -73,7 +75,8 @@ TEST_F(SchedulerTest, CountedTimerStopsAfterItsCalls) {
   Scheduler scheduler;
   int calls = 0;
   const int target = 0;
-  scheduler.schedule(&target, "three", [&](float) { ++calls; }, 0.1f, 3, 0.2f);
+  scheduler.schedule(
+      &target, "three", [&](float) { ++calls; }, 0.1f, 3, 0.2f);
   for (int i = 0; i < 100; ++i) scheduler.update(0.05f);
   EXPECT_EQ(calls, 3);
   EXPECT_FALSE(scheduler.isScheduled(&target, "three"));
@@ -142,10 +145,12 @@ TEST_F(SchedulerTest, ACallbackMayRemoveItsOwnNode) {
   Node* raw = node.get();
   node.reset();  // only the scene holds it now
   int calls = 0;
-  raw->schedule([&, raw](float) {
-    ++calls;
-    raw->removeFromParent();
-  }, 0, "self");
+  raw->schedule(
+      [&, raw](float) {
+        ++calls;
+        raw->removeFromParent();
+      },
+      0, "self");
   step(3);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(scene_->childCount(), 0u);
@@ -155,8 +160,8 @@ TEST_F(SchedulerTest, TimerAddedDuringAPassStartsWithTheNextPass) {
   RefPtr<Node> node = Node::create();
   scene_->addChild(node);
   int inner = 0;
-  node->scheduleOnce([&](float) { node->scheduleOnce([&](float) { ++inner; }, 0, "inner"); },
-                     0, "outer");
+  node->scheduleOnce([&](float) { node->scheduleOnce([&](float) { ++inner; }, 0, "inner"); }, 0,
+                     "outer");
   step();
   EXPECT_EQ(inner, 0);
   step();

@@ -7,7 +7,9 @@
 namespace engine {
 
 constexpr float kPi = 3.14159265358979f;
-inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
+inline float degreesToRadians(float degrees) {
+  return degrees * kPi / 180.0f;
+}
 
 struct Vec2 {
   float x = 0;
@@ -91,9 +93,7 @@ struct Color4B {
 // Channels in 0..1.
 struct Color4F {
   float r = 1, g = 1, b = 1, a = 1;
-  constexpr Color4B toBytes() const {
-    return {toByte(r), toByte(g), toByte(b), toByte(a)};
-  }
+  constexpr Color4B toBytes() const { return {toByte(r), toByte(g), toByte(b), toByte(a)}; }
 
  private:
   static constexpr uint8_t toByte(float v) {
@@ -115,9 +115,9 @@ struct AffineTransform {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // The transform that applies `first`, then this one.
   constexpr AffineTransform after(const AffineTransform& first) const {
-    return {a * first.a + c * first.b,         b * first.a + d * first.b,
-            a * first.c + c * first.d,         b * first.c + d * first.d,
-            a * first.tx + c * first.ty + tx,  b * first.tx + d * first.ty + ty};
+    return {a * first.a + c * first.b,        b * first.a + d * first.b,
+            a * first.c + c * first.d,        b * first.c + d * first.d,
+            a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
   }
   AffineTransform inverted() const {
     const float det = a * d - b * c;
