@@ -7,10 +7,21 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # engine
-  libsqlite3-dev
+  libsqlite3-dev libcurl4-openssl-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  # desktop player: its labels' font (found with fc-match) and a display for windowed runs
+  fonts-dejavu-core fontconfig xvfb xauth
+  # the Java bridge: jni.h for the engine, javac and the JVM for its tests
+  default-jdk-headless
+  # game
+  libtinyxml2-dev libbox2d-dev libmd-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# With --fuzz: the clang toolchain and libFuzzer for the optional fuzz build (fuzz/run.sh).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

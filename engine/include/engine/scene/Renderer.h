@@ -2,8 +2,16 @@
 // renderer draws nothing, for simulations and tests of the walk itself.
 #pragma once
 
+#include <cstddef>
+
+#include "engine/base/Math.h"
+
 namespace engine {
 
+class Texture;
+
+// Everything is given in a node's own space (design units, y up) with the node's world transform;
+// the renderer maps the world onto its pixels.
 class Renderer {
  public:
   Renderer() = default;
@@ -14,6 +22,21 @@ class Renderer {
   // Brackets the drawing of one frame.
   virtual void beginFrame() {}
   virtual void endFrame() {}
+
+  // Draws the `source` part of the texture (texels, origin at the image's top-left corner, y
+  // down) over the rectangle `quad`; the image's top edge lands on the quad's top edge. `tint`
+  // multiplies the texels (white and opaque draws them as they are).
+  virtual void drawTexture(const Texture& /*texture*/, const Rect& /*source*/, const Rect& /*quad*/,
+                           const AffineTransform& /*world*/, Color4B /*tint*/) {}
+  // Fills `count / 3` triangles given corner by corner in one colour.
+  virtual void drawTriangles(const Vec2* /*corners*/, size_t /*count*/,
+                             const AffineTransform& /*world*/, Color4B /*color*/) {}
+
+  // Two triangles over the rectangle.
+  void fillRect(const Rect& rect, const AffineTransform& world, Color4B color);
+  // A fan from the first corner: right for convex polygons given in order.
+  void fillConvexPolygon(const Vec2* corners, size_t count, const AffineTransform& world,
+                         Color4B color);
 };
 
 class NullRenderer : public Renderer {};

@@ -1,0 +1,103 @@
+#include "PlayerOptions.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace varnok {
+namespace {
+
+ParsedOptions failure(std::string message) {
+  return {std::nullopt, 2, "varnok: " + message + " (see --help)"};
+}
+
+template <typename Number>
+std::optional<Number> number(const std::string& text, Number min, Number max) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+std::string defaultDataDir(const char* (*environment)(const char*)) {
+  const char* xdg = environment("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/varnok";
+  const char* home = environment("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/varnok";
+  return {};
+}
+
+}  // namespace
+
+std::string playerUsage() {
+  return "usage: varnok [flags]\n"
+         "  --headless        no window and no audio device; draws offscreen only when a\n"
+         "                    screenshot is asked for, otherwise not at all\n"
+         "  --frames N        stop after N frames (each advances 1/60 s)\n"
+         "  --screenshot FILE write a PNG of the last frame\n"
+         "  --data-dir DIR    where the settings database lives (made when missing;\n"
+         "                    default $XDG_DATA_HOME/varnok or ~/.local/share/varnok)\n"
+         "  --seed N          seed of the shared random generator\n"
+         "  --scale K         window of K x the 720 x 480 design size (default 2)\n"
+         "  --assets DIR      root of the game's data files (default: the build's assets/)\n"
+         "  --help            this text\n";
+}
+
+ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
+                                 const char* (*environment)(const char*)) {
+  PlayerOptions options;
+  options.assets = VARNOK_DEFAULT_ASSETS;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--help") return {std::nullopt, 0, playerUsage()};
+    if (flag == "--headless") {
+      options.headless = true;
+      continue;
+    }
+    if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
+        flag != "--scale" && flag != "--assets") {
+      return failure("unknown flag '" + flag + "'");
+    }
+    if (i + 1 >= argc) return failure(flag + " needs a value");
+    const std::string value = argv[++i];
+    if (flag == "--frames") {
+      options.frames = number<uint64_t>(value, 1, UINT64_MAX);
+      if (!options.frames) return failure("--frames takes a whole number of at least 1");
+    } else if (flag == "--seed") {
+      options.seed = number<uint32_t>(value, 0, UINT32_MAX);
+      if (!options.seed) return failure("--seed takes a whole number from 0 to 4294967295");
+    } else if (flag == "--scale") {
+      const auto scale = number<int>(value, 1, 8);
+      if (!scale) return failure("--scale takes a whole number from 1 to 8");
+      options.scale = *scale;
+    } else if (flag == "--screenshot") {
+      options.screenshot = value;
+    } else if (flag == "--data-dir") {
+      options.dataDir = value;
+    } else {
+      options.assets = value;
+    }
+  }
+
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.assets, error)) {
+    return failure("the assets directory '" + options.assets + "' does not exist");
+  }
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+      return failure("the screenshot's directory '" + folder.string() + "' does not exist");
+    }
+  }
+  if (options.dataDir.empty()) options.dataDir = defaultDataDir(environment);
+  if (options.dataDir.empty())
+    return failure("no --data-dir given and neither XDG_DATA_HOME nor HOME set");
+  std::filesystem::create_directories(options.dataDir, error);
+  if (!std::filesystem::is_directory(options.dataDir, error)) {
+    return failure("cannot make the data directory '" + options.dataDir + "'");
+  }
+  return {std::move(options), 0, {}};
+}
+
+}  // namespace varnok

@@ -1,0 +1,35 @@
+// desktop: the player's command-line flags.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varnok {
+
+struct PlayerOptions {
+  bool headless = false;
+  std::optional<uint64_t> frames;  // stop after that many frames; none: until the window closes
+  std::string screenshot;          // PNG of the last frame; empty: none
+  std::string dataDir;             // where the settings database lives
+  std::optional<uint32_t> seed;
+  int scale = 2;
+  std::string assets;  // the first search path
+};
+
+// The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a
+// missing directory (the reason on stderr).
+struct ParsedOptions {
+  std::optional<PlayerOptions> options;
+  int exitCode = 0;
+  std::string message;
+};
+
+// `environment` looks up XDG_DATA_HOME and HOME (getenv in the player, a table in tests).
+ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
+                                 const char* (*environment)(const char*));
+
+// The usage text.
+std::string playerUsage();
+
+}  // namespace varnok

@@ -1,0 +1,53 @@
+// desktop: the varnok player's entry point.
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "DemoApplication.h"
+#include "DemoArt.h"
+#include "FontLocator.h"
+#include "Player.h"
+#include "PlayerOptions.h"
+
+namespace {
+
+// The demo's pictures live in a folder of this process for the run.
+struct ScratchFolder {
+  ScratchFolder()
+      : path((std::filesystem::temp_directory_path() / ("varnok-demo-" + std::to_string(getpid())))
+                 .string()) {
+    std::filesystem::create_directories(path, error);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path, error); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string path;
+  std::error_code error;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const varnok::ParsedOptions parsed = varnok::parsePlayerOptions(
+      argc, argv, [](const char* name) -> const char* { return std::getenv(name); });
+  if (!parsed.options) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (parsed.exitCode != 0) std::fputc('\n', stderr);
+    return parsed.exitCode;
+  }
+  const std::string font = varnok::locateFont("DejaVu Sans:style=Bold");
+  if (font.empty()) {
+    std::fprintf(stderr, "varnok: no TrueType font found (install fonts-dejavu-core)\n");
+    return 1;
+  }
+  const ScratchFolder art;
+  if (!varnok::DemoArt::write(art.path)) {
+    std::fprintf(stderr, "varnok: cannot write the demo's pictures into %s\n", art.path.c_str());
+    return 1;
+  }
+  varnok::DemoApplication demo(art.path, font);
+  return varnok::Player(*parsed.options).run(demo);
+}

@@ -1,0 +1,36 @@
+// scene: TextureCache, the engine's textures by file name, so that an image file is read and
+// decoded once however many sprites show it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+// Main thread only.
+class TextureCache {
+ public:
+  static TextureCache& shared();
+
+  // The texture of an image file found through FileReader::shared()'s search paths, loaded on
+  // the first call; null (and nothing cached) when the file is missing or not an image.
+  RefPtr<Texture> add(const std::string& file);
+  // Caches an image made in memory under a name, replacing what the name held; false when the
+  // image is empty.
+  bool add(const std::string& name, Image image);
+  // Loads ahead of use; false when add() would give null.
+  bool preload(const std::string& file) { return static_cast<bool>(add(file)); }
+  // Non-owning; null when nothing is cached under the name.
+  Texture* get(const std::string& file) const;
+  // Drops the cache's reference; sprites that show the texture keep it alive.
+  void remove(const std::string& file);
+  void removeAll() { textures_.clear(); }
+  size_t size() const { return textures_.size(); }
+
+ private:
+  std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "backend/SdlHandles.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+void logSdlError(const char* what) {
+  logDebug("sdl", "%s failed: %s", what, SDL_GetError());
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// backend: the Renderer over an SDL renderer: quads and triangles through SDL_RenderGeometry,
+// with the design area (y up) stretched over the output (y down).
+#pragma once
+
+#include <unordered_map>
+
+#include "backend/SdlHandles.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Not owned; must outlive this object.
+  explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  void beginFrame() override;
+  void endFrame() override;
+  void drawTexture(const Texture& texture, const Rect& source, const Rect& quad,
+                   const AffineTransform& world, Color4B tint) override;
+  void drawTriangles(const Vec2* corners, size_t count, const AffineTransform& world,
+                     Color4B color) override;
+
+ private:
+  struct Upload {
+    // Keeps the texture (and so its address) alive while its copy is on the device.
+    RefPtr<Texture> texture;
+    SdlTexture device;
+  };
+
+  SDL_Texture* upload(const Texture& texture);
+  void releaseUnused();
+  SDL_FPoint toPixels(const AffineTransform& world, Vec2 local) const;
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<const Texture*, Upload> uploads_;
+  float scaleX_ = 1;
+  float scaleY_ = 1;
+  float height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "backend/TrueTypeFont.h"
+
+#include <cmath>
+
+#include "backend/ImageCodec.h"
+
+namespace engine {
+namespace {
+
+bool ttfReady() {
+  static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!ready) logSdlError("TTF_Init");
+  return ready;
+}
+
+}  // namespace
+
+std::unique_ptr<TrueTypeFont> TrueTypeFont::open(std::vector<uint8_t> bytes, float pointSize) {
+  const int points = static_cast<int>(std::lround(pointSize));
+  if (points <= 0 || bytes.empty() || !ttfReady()) return nullptr;
+  std::unique_ptr<TrueTypeFont> font(new TrueTypeFont);
+  font->bytes_ = std::move(bytes);
+  SDL_RWops* stream =
+      SDL_RWFromConstMem(font->bytes_.data(), static_cast<int>(font->bytes_.size()));
+  font->font_.reset(stream ? TTF_OpenFontRW(stream, 1, points) : nullptr);
+  if (!font->font_) {
+    logSdlError("TTF_OpenFontRW");
+    return nullptr;
+  }
+  return font;
+}
+
+SdlSurface TrueTypeFont::renderLayer(const std::string& text, Color4B color, int outline) {
+  TTF_SetFontOutline(font_.get(), outline);
+  const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+  // Wrap length 0 breaks lines only at '\n'.
+  SdlSurface surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), text.c_str(), sdlColor, 0));
+  if (!surface) logSdlError("TTF_RenderUTF8_Blended_Wrapped");
+  return surface;
+}
+
+std::optional<Image> TrueTypeFont::render(const std::string& text, Color4B color,
+                                          Color4B outlineColor, int outlineWidth) {
+  if (text.empty()) return std::nullopt;
+  const int outline = outlineWidth > 0 ? outlineWidth : 0;
+  SdlSurface glyphs = renderLayer(text, color, 0);
+  if (!glyphs || outline == 0) return glyphs ? ImageCodec::fromSurface(glyphs.get()) : std::nullopt;
+  // The outlined glyphs are `outline` pixels larger on every side; the plain ones go on top.
+  SdlSurface outlined = renderLayer(text, outlineColor, outline);
+  if (!outlined) return std::nullopt;
+  SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
+  SDL_Rect at{outline, outline, glyphs->w, glyphs->h};
+  if (SDL_BlitSurface(glyphs.get(), nullptr, outlined.get(), &at) != 0) {
+    logSdlError("SDL_BlitSurface");
+    return std::nullopt;
+  }
+  return ImageCodec::fromSurface(outlined.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// bridge: the JNI signatures of the call shapes the bridge supports.
+#pragma once
+
+namespace engine::signatures {
+
+constexpr const char* kBoolNoArgs = "()Z";
+constexpr const char* kVoidNoArgs = "()V";
+constexpr const char* kVoidInt = "(I)V";
+
+}  // namespace engine::signatures

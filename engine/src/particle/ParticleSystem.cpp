@@ -1,0 +1,132 @@
+#include "engine/particle/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/particle/ParticleFile.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "particle";
+constexpr const char* kRemoveKey = "particle.autoRemove";
+
+// The transforms from each position type's emission frame into the system's space as it is
+// now; worked out once for all particles of a frame.
+struct ParticleSpace {
+  explicit ParticleSpace(const Node& system)
+      : fromWorld(system.worldToNodeTransform()),
+        fromParent(system.nodeToParentTransform().inverted()) {}
+
+  AffineTransform toNode(const Particle& p) const {
+    switch (p.positionType) {
+      case ParticlePositionType::Free:
+        return fromWorld.after(p.frame);
+      case ParticlePositionType::Relative:
+        return fromParent.after(p.frame);
+      case ParticlePositionType::Grouped:
+        break;
+    }
+    return p.frame;
+  }
+
+  AffineTransform fromWorld;
+  AffineTransform fromParent;
+};
+
+// The particle's square around its position, turned clockwise by its spin like a node.
+AffineTransform quadTransform(const Particle& p) {
+  const float radians = -degreesToRadians(p.spin);
+  const float cosine = std::cos(radians), sine = std::sin(radians);
+  return {cosine, sine, -sine, cosine, p.position.x, p.position.y};
+}
+
+}  // namespace
+
+RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+  const std::optional<ParticleConfig> config = ParticleFile::load(file);
+  if (!config) return nullptr;
+  return create(*config);
+}
+
+RefPtr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {
+  return initOrNull(new ParticleSystem(config));
+}
+
+bool ParticleSystem::init() {
+  if (!Node::init()) return false;
+  if (!config().isUsable()) {
+    logDebug(kTag, "the configuration makes no usable system");
+    return false;
+  }
+  if (!config().texture.empty()) {
+    texture_ = TextureCache::shared().add(config().texture);
+    if (!texture_) {
+      logDebug(kTag, "%s: texture cannot be loaded", config().texture.c_str());
+      return false;
+    }
+  }
+  scheduleUpdate();
+  return true;
+}
+
+void ParticleSystem::resetSystem() {
+  emitter_.reset();
+  unschedule(kRemoveKey);
+}
+
+void ParticleSystem::stopSystem() {
+  emitter_.stop();
+}
+
+Vec2 ParticleSystem::particleWorldPosition(const Particle& particle) const {
+  return nodeToWorldTransform()
+      .after(ParticleSpace(*this).toNode(particle))
+      .apply(particle.position);
+}
+
+AffineTransform ParticleSystem::emissionFrame() const {
+  switch (positionType()) {
+    case ParticlePositionType::Free:
+      return nodeToWorldTransform();
+    case ParticlePositionType::Relative:
+      return nodeToParentTransform();
+    case ParticlePositionType::Grouped:
+      break;
+  }
+  return AffineTransform::identity();
+}
+
+void ParticleSystem::update(float dt) {
+  emitter_.update(dt, emissionFrame());
+  if (autoRemoveOnFinish_ && emitter_.isFinished() && !isScheduled(kRemoveKey)) {
+    // Deferred to the next frame: the rest of this frame (other updates, the owner's checks)
+    // may still look at the system and at its parent's children.
+    scheduleOnce([this](float) { removeFromParent(); }, 0, kRemoveKey);
+  }
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
+  if (particles().empty()) return;
+  const ParticleSpace space(*this);
+  const Color3B tint = displayedColor();
+  const float opacity = displayedOpacity() / 255.0f;
+  const Rect source = texture_ ? Rect{{}, texture_->size()} : Rect{};
+  for (const Particle& p : particles()) {
+    if (!(p.size > 0)) continue;
+    const Rect quad{-p.size / 2, -p.size / 2, p.size, p.size};
+    const AffineTransform transform = world.after(space.toNode(p).after(quadTransform(p)));
+    const Color4B color = Color4F{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f,
+                                  p.color.b * tint.b / 255.0f, p.color.a * opacity}
+                              .toBytes();
+    if (texture_) {
+      renderer.drawTexture(*texture_, source, quad, transform, color);
+    } else {
+      renderer.fillRect(quad, transform, color);
+    }
+  }
+}
+
+}  // namespace engine

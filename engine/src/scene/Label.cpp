@@ -1,0 +1,75 @@
+#include "engine/scene/Label.h"
+
+#include "backend/TrueTypeFont.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileReader.h"
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+Label::Label() = default;
+Label::~Label() = default;
+
+RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
+  RefPtr<Label> label = initOrNull(new Label);
+  if (!label || !label->setFont(fontFile, fontSize)) return nullptr;
+  label->setString(text);
+  return label;
+}
+
+bool Label::init() {
+  setAnchorPoint({0.5f, 0.5f});
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  render();
+}
+
+bool Label::setFont(const std::string& fontFile, float fontSize) {
+  if (font_ && fontFile == fontFile_ && fontSize == fontSize_) return true;
+  auto bytes = FileReader::shared().readBytes(fontFile);
+  std::unique_ptr<TrueTypeFont> font =
+      bytes ? TrueTypeFont::open(std::move(*bytes), fontSize) : nullptr;
+  if (!font) {
+    logDebug("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
+    return false;
+  }
+  font_ = std::move(font);
+  fontFile_ = fontFile;
+  fontSize_ = fontSize;
+  render();
+  return true;
+}
+
+void Label::setTextColor(Color4B color) {
+  if (color == textColor_) return;
+  textColor_ = color;
+  render();
+}
+
+void Label::enableOutline(Color4B color, int width) {
+  if (width < 0) width = 0;
+  if (width == outlineWidth_ && (width == 0 || color == outlineColor_)) return;
+  outlineColor_ = color;
+  outlineWidth_ = width;
+  render();
+}
+
+void Label::render() {
+  std::optional<Image> image =
+      font_ ? font_->render(text_, textColor_, outlineColor_, outlineWidth_) : std::nullopt;
+  texture_ = image ? Texture::create(std::move(*image)) : nullptr;
+  setContentSize(texture_ ? texture_->size() : Size{});
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& world) {
+  if (!texture_) return;
+  const Color3B color = displayedColor();
+  renderer.drawTexture(*texture_, Rect({}, texture_->size()), Rect({}, contentSize()), world,
+                       {color.r, color.g, color.b, displayedOpacity()});
+}
+
+}  // namespace engine

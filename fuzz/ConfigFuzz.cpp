@@ -1,0 +1,88 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FuzzTargets.h"
+#include "config/DataCenter.h"
+#include "engine/io/FileReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Loader = bool (DataCenter::*)();
+struct LoaderFile {
+  Loader load;
+  const char* file;
+};
+const LoaderFile kLoaders[] = {
+    {&DataCenter::LoadStringResConfig, "StringResConfig.xml"},
+    {&DataCenter::LoadStageConfig, "StageConfig.xml"},
+    {&DataCenter::LoadUnitConfig, "UnitConfig.xml"},
+    {&DataCenter::LoadBulletConfig, "BulletConfig.xml"},
+    {&DataCenter::LoadUnitUpgradeConfig, "UnitUpgradeConfig.xml"},
+    {&DataCenter::LoadEnemyConfig, "EnemyConfig.xml"},
+    {&DataCenter::LoadSpawnConfig, "SpawnConfig.xml"},
+    {&DataCenter::LoadItemUpgradeConfig, "ItemUpgradeConfig.xml"},
+};
+constexpr size_t kUnitUpgrade = 4;
+
+const fs::path& Folder() {
+  static const fs::path s_folder = [] {
+    fs::path folder =
+        fs::temp_directory_path() / ("varnok-fuzz-config-" + std::to_string(getpid()));
+    fs::create_directories(folder / "Config");
+    engine::FileReader::shared().setSearchPaths({folder.string()});
+    return folder;
+  }();
+  return s_folder;
+}
+
+void WriteFile(const char* name, const std::string& text) {
+  std::ofstream(Folder() / "Config" / name, std::ios::binary | std::ios::trunc) << text;
+}
+
+}  // namespace
+
+int FuzzConfig(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const LoaderFile& target = kLoaders[data[0] % 8];
+  std::vector<std::string> files(3);
+  size_t file = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == 0) {
+      if (++file == files.size()) break;
+      continue;
+    }
+    files[file] += static_cast<char>(data[i]);
+  }
+
+  DataCenter::ResetForTest();
+  DataCenter* center = DataCenter::GetInstance();
+  if (&target == &kLoaders[kUnitUpgrade]) {
+    WriteFile("UnitConfig.xml", files[1]);
+    WriteFile("BulletConfig.xml", files[2]);
+    center->LoadUnitConfig();
+    center->LoadBulletConfig();
+  }
+  WriteFile(target.file, files[0]);
+  const bool loaded = (center->*target.load)();
+  // Only text that is not XML fails, and nothing fails with an empty file accepted.
+  if (files[0].empty()) FUZZ_CHECK(!loaded);
+  for (int id = -2; id < 4; ++id) {
+    if (const sUnitUpgradeInfo* upgrade = center->GetUnitUpgradeInfo(id)) {
+      FUZZ_CHECK(upgrade->desc.find('|') == std::string::npos);
+    }
+    if (const sSpawnInfo* plan = center->GetSpawnInfo(id)) FUZZ_CHECK(plan->id == id);
+    if (const sUnitInfo* unit = center->GetUnitInfo(id)) FUZZ_CHECK(unit->id == id);
+    center->GetStageInfo(id);
+    center->GetEnemyInfo(id);
+    center->GetBulletInfo(id);
+    center->GetItemUpgradeInfo(id);
+  }
+  DataCenter::ResetForTest();
+  return 0;
+}

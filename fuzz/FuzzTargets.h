@@ -1,0 +1,26 @@
+// The fuzz entry points: each takes any bytes and aborts only when the code under test breaks
+// one of its promises (a crash or a sanitizer report is a failure too).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Byte 0: bit k set makes the harness seal payload k (a valid digest over it, scrambled), so the
+// parsing behind the digest is reached. Then three parts, each a 2-byte little-endian length and
+// that many bytes, for "GlobalData", "UnitData" and "StageData"; a part cut short is absent.
+int FuzzSaveData(const uint8_t* data, size_t size);
+// Byte 0 selects the loader (mod 8, in Refresh order); the rest, cut at 0 bytes, is the file,
+// then for the unit upgrades the unit and bullet files its descriptions read.
+int FuzzConfig(const uint8_t* data, size_t size);
+// The bytes as the text of a collider attribute.
+int FuzzCollider(const uint8_t* data, size_t size);
+
+#define FUZZ_CHECK(condition)                                                                 \
+  do {                                                                                        \
+    if (!(condition)) {                                                                       \
+      std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                           \
+    }                                                                                         \
+  } while (false)

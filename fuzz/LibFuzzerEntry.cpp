@@ -1,0 +1,12 @@
+// The libFuzzer entry of one target, chosen by VARNOK_FUZZ_TARGET.
+#include "FuzzTargets.h"
+
+#define VARNOK_FUZZ_CALL_save_data FuzzSaveData
+#define VARNOK_FUZZ_CALL_config FuzzConfig
+#define VARNOK_FUZZ_CALL_collider FuzzCollider
+#define VARNOK_FUZZ_JOIN(a, b) a##b
+#define VARNOK_FUZZ_CALL(target) VARNOK_FUZZ_JOIN(VARNOK_FUZZ_CALL_, target)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return VARNOK_FUZZ_CALL(VARNOK_FUZZ_TARGET)(data, size);
+}

@@ -1,0 +1,97 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "FuzzTargets.h"
+#include "app/Utils.h"
+#include "engine/io/SettingsStore.h"
+#include "save/Md5.h"
+#include "save/SaveDataCenter.h"
+
+namespace {
+
+const char* const kKeys[] = {SaveDataCenter::kGlobalDataKey, SaveDataCenter::kUnitDataKey,
+                             SaveDataCenter::kStageDataKey};
+
+std::vector<uint8_t> Seal(const std::vector<uint8_t>& payload) {
+  const std::string digest = Md5::Of(payload.data(), payload.size());
+  std::vector<uint8_t> value(digest.begin(), digest.end());
+  value.push_back(0);
+  value.insert(value.end(), payload.begin(), payload.end());
+  XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), value.data() + 33, payload.size());
+  return value;
+}
+
+// Everything the centre holds, to compare two loads.
+struct Snapshot {
+  sGlobalData global;
+  std::vector<int> units;
+  std::vector<int> stars;
+
+  static Snapshot Take() {
+    SaveDataCenter* center = SaveDataCenter::GetInstance();
+    Snapshot snapshot{*center->GetGlobalData(true), center->GetUnit(), {}};
+    for (int stage = 0; stage < 300; ++stage) snapshot.stars.push_back(center->GetStageStar(stage));
+    return snapshot;
+  }
+  bool operator==(const Snapshot& other) const {
+    return std::memcmp(&global, &other.global, sizeof global) == 0 && units == other.units &&
+           stars == other.stars;
+  }
+};
+
+}  // namespace
+
+int FuzzSaveData(const uint8_t* data, size_t size) {
+  static const bool s_storeReady = [] {
+    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    return true;
+  }();
+  (void)s_storeReady;
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  if (size == 0) return 0;
+  const uint8_t sealMask = data[0];
+  size_t at = 1;
+  for (int part = 0; part < 3; ++part) {
+    if (size - at < 2) {
+      store.remove(kKeys[part]);
+      continue;
+    }
+    const size_t length = std::min<size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
+    std::vector<uint8_t> bytes(data + at + 2, data + at + 2 + length);
+    at += 2 + length;
+    store.setBlob(kKeys[part], (sealMask >> part) & 1 ? Seal(bytes) : bytes);
+  }
+
+  SaveDataCenter::ResetForTest();
+  SaveDataCenter* center = SaveDataCenter::GetInstance();
+  FUZZ_CHECK(center->Create());
+  FUZZ_CHECK(center->GetGlobalData(true)->version == 1);
+  FUZZ_CHECK(center->GetGlobalData(false) != nullptr);
+  const size_t units = center->GetUnit().size();
+  FUZZ_CHECK(units <= static_cast<size_t>(SaveDataCenter::kMaxUnitCount));
+  const Snapshot loaded = Snapshot::Take();
+  for (int stars : loaded.stars) FUZZ_CHECK(stars >= 0 && stars <= 3);
+
+  // Whatever was accepted is now stored; a restart must read back the same progress.
+  center->SaveUnitData();
+  center->SaveStageData();
+  SaveDataCenter::ResetForTest();
+  FUZZ_CHECK(SaveDataCenter::GetInstance()->Create());
+  FUZZ_CHECK(Snapshot::Take() == loaded);
+
+  if (units > 0) {
+    center = SaveDataCenter::GetInstance();
+    const int first = center->GetUnit()[0];
+    center->ReplaceUnit(first, first ^ 1);
+    center->SetStageStar(static_cast<int>(size % 300), 1 + static_cast<int>(sealMask % 3));
+    center->SetMaxStageIndex(static_cast<int>(size));
+    const Snapshot changed = Snapshot::Take();
+    SaveDataCenter::ResetForTest();
+    FUZZ_CHECK(SaveDataCenter::GetInstance()->Create());
+    FUZZ_CHECK(Snapshot::Take() == changed);
+  }
+  SaveDataCenter::ResetForTest();
+  return 0;
+}

@@ -1,0 +1,227 @@
+#include "save/SaveDataCenter.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "BuildSettings.h"
+#include "app/Utils.h"
+#include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/io/SettingsStore.h"
+#include "save/CDataArchive.h"
+#include "save/Md5.h"
+
+// The stored payloads are the machine's bytes of little-endian 32-bit integers.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored progress is little-endian");
+static_assert(std::is_trivially_copyable_v<sGlobalData>, "sGlobalData is copied as bytes");
+
+std::unique_ptr<SaveDataCenter> SaveDataCenter::s_pInstance;
+
+namespace {
+
+constexpr int kPayloadCapacity = SaveDataCenter::kMaxStoredSize - SaveDataCenter::kDigestPartSize;
+constexpr int kNewPlayerUnits[] = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+
+void Scramble(uint8_t* bytes, size_t length) {
+  XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), bytes, length);
+}
+
+void FireEvent(const char* name, void* userData) {
+  engine::Core::instance().events().dispatchCustomEvent(name, userData);
+}
+
+// Reads count, then count records of `fields` ints each, exactly filling the payload; false on
+// any shortfall, excess, or a count beyond `maxCount`.
+template <typename Take>
+bool ReadRecords(std::vector<uint8_t>& payload, int fields, int maxCount, const Take& take) {
+  CDataArchive archive(payload.data(), static_cast<int>(payload.size()));
+  int32_t count = 0;
+  if (!archive.Read(&count, sizeof count) || count < 0 || count > maxCount) return false;
+  if (archive.GetLeftBufferLen() != count * fields * 4) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t record[2] = {};
+    if (!archive.Read(record, fields * 4)) return false;
+    if (!take(record)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SaveDataCenter* SaveDataCenter::GetInstance() {
+  if (!s_pInstance) s_pInstance.reset(new SaveDataCenter);
+  return s_pInstance.get();
+}
+
+void SaveDataCenter::ResetForTest() {
+  s_pInstance.reset();
+}
+
+bool SaveDataCenter::Create() {
+  return LoadGlobalData() && LoadUnitData() && LoadStageData();
+}
+
+sGlobalData* SaveDataCenter::GetGlobalData(bool current) {
+  if (current) return &m_globalData;
+  if (!m_masterCopy) return nullptr;
+  MasterCopy plain = *m_masterCopy;
+  Scramble(plain.data(), plain.size());
+  std::memcpy(&m_globalData, plain.data(), plain.size());
+  return &m_globalData;
+}
+
+bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
+  if (block == nullptr) return false;
+  MasterCopy master;
+  std::memcpy(master.data(), block, master.size());
+  const bool stored = Store(kGlobalDataKey, master.data(), master.size());
+  Scramble(master.data(), master.size());
+  m_masterCopy = master;
+  FireEvent("EVENT_GLOBALDATA_CHANGE", nullptr);
+  return stored;
+}
+
+void SaveDataCenter::SetMaxStageIndex(int index) {
+  if (m_globalData.maxStageIndex >= index) return;
+  sGlobalData* block = GetGlobalData(false);
+  if (block == nullptr) block = &m_globalData;
+  block->maxStageIndex = index;
+  SaveGlobalData(block);
+}
+
+int SaveDataCenter::GetStageStar(int index) const {
+  const auto it = m_stageStars.find(index);
+  return it == m_stageStars.end() ? 0 : it->second;
+}
+
+void SaveDataCenter::SetStageStar(int index, int stars) {
+  if (index < 0 || stars < 1 || stars > 3) return;
+  const auto it = m_stageStars.find(index);
+  if (it != m_stageStars.end() && it->second >= stars) return;
+  m_stageStars[index] = stars;
+  SaveStageData();
+}
+
+void SaveDataCenter::ReplaceUnit(int oldID, int newID) {
+  for (size_t position = 0; position < m_units.size(); ++position) {
+    if (m_units[position] != oldID) continue;
+    m_units[position] = newID;
+    SaveUnitData();
+    // The listeners read the position back out of the pointer-sized slot.
+    const auto slot = static_cast<intptr_t>(position);
+    FireEvent("replaceUnit", reinterpret_cast<void*>(slot));  // NOLINT(performance-no-int-to-ptr)
+    return;
+  }
+}
+
+bool SaveDataCenter::SaveUnitData() {
+  uint8_t payload[kPayloadCapacity] = {};
+  CDataArchive archive(payload, kPayloadCapacity);
+  const auto count = static_cast<int32_t>(m_units.size());
+  if (m_units.size() > static_cast<size_t>(kMaxUnitCount) || !archive.Write(&count, sizeof count)) {
+    return false;
+  }
+  for (const int32_t id : m_units) {
+    if (!archive.Write(&id, sizeof id)) return false;
+  }
+  return Store(kUnitDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
+}
+
+bool SaveDataCenter::SaveStageData() {
+  uint8_t payload[kPayloadCapacity] = {};
+  CDataArchive archive(payload, kPayloadCapacity);
+  const auto count = static_cast<int32_t>(m_stageStars.size());
+  if (m_stageStars.size() > static_cast<size_t>(kMaxStageCount) ||
+      !archive.Write(&count, sizeof count)) {
+    return false;
+  }
+  // The map is ordered, so the pairs go out in ascending stage index.
+  for (const auto& [index, stars] : m_stageStars) {
+    const int32_t pair[2] = {index, stars};
+    if (!archive.Write(pair, sizeof pair)) return false;
+  }
+  return Store(kStageDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
+}
+
+bool SaveDataCenter::LoadGlobalData() {
+  std::optional<std::vector<uint8_t>> payload = Load(kGlobalDataKey);
+  sGlobalData block;
+  const bool sized = payload && payload->size() == sizeof block;
+  if (sized) std::memcpy(&block, payload->data(), sizeof block);
+  if (!sized || block.version != 1) {
+    InitGlobalData();
+    return true;
+  }
+  m_globalData = block;
+  MasterCopy master;
+  std::memcpy(master.data(), &block, master.size());
+  Scramble(master.data(), master.size());
+  m_masterCopy = master;
+  return true;
+}
+
+bool SaveDataCenter::LoadUnitData() {
+  std::optional<std::vector<uint8_t>> payload = Load(kUnitDataKey);
+  std::vector<int> units;
+  const bool valid = payload && ReadRecords(*payload, 1, kMaxUnitCount, [&units](int32_t* id) {
+                       units.push_back(*id);
+                       return true;
+                     });
+  if (!valid) {
+    InitUnitData();
+    return true;
+  }
+  m_units = std::move(units);
+  return true;
+}
+
+bool SaveDataCenter::LoadStageData() {
+  std::optional<std::vector<uint8_t>> payload = Load(kStageDataKey);
+  std::map<int, int> stars;
+  const bool valid = payload && ReadRecords(*payload, 2, kMaxStageCount, [&stars](int32_t* pair) {
+                       if (pair[0] < 0 || pair[1] < 1 || pair[1] > 3) return false;
+                       stars[pair[0]] = pair[1];
+                       return true;
+                     });
+  // A damaged value is left in the store until the next SaveStageData replaces it.
+  m_stageStars = valid ? std::move(stars) : std::map<int, int>{};
+  return true;
+}
+
+void SaveDataCenter::InitGlobalData() {
+  m_globalData = sGlobalData{};
+  for (int item = 0; item < 3; ++item) {
+    m_globalData.itemNum[item] = 3;
+    m_globalData.itemUpgradeID[item] = 1000 * (item + 1);
+  }
+  SaveGlobalData(&m_globalData);
+}
+
+void SaveDataCenter::InitUnitData() {
+  m_units.assign(std::begin(kNewPlayerUnits), std::end(kNewPlayerUnits));
+  SaveUnitData();
+}
+
+bool SaveDataCenter::Store(const char* key, const uint8_t* payload, size_t length) {
+  const std::string digest = Md5::Of(payload, length);
+  std::vector<uint8_t> value(digest.begin(), digest.end());
+  value.push_back(0);
+  value.insert(value.end(), payload, payload + length);
+  Scramble(value.data() + kDigestPartSize, length);
+  return engine::SettingsStore::shared().setBlob(key, value);
+}
+
+std::optional<std::vector<uint8_t>> SaveDataCenter::Load(const char* key) {
+  std::vector<uint8_t> value = engine::SettingsStore::shared().getBlob(key);
+  if (value.size() < static_cast<size_t>(kDigestPartSize) ||
+      value.size() > static_cast<size_t>(kMaxStoredSize)) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> payload(value.begin() + kDigestPartSize, value.end());
+  Scramble(payload.data(), payload.size());
+  const std::string digest = Md5::Of(payload.data(), payload.size());
+  // The digest text must be exactly the 32 characters and their 0 byte.
+  if (std::memcmp(value.data(), digest.c_str(), kDigestPartSize) != 0) return std::nullopt;
+  return payload;
+}

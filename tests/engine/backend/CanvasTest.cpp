@@ -1,0 +1,233 @@
+// Pixel checks of real frames drawn by the software renderer into an offscreen canvas.
+#include "engine/backend/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/io/FileReader.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "support/EngineTest.h"
+#include "support/TestFolder.h"
+
+namespace engine {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+// Channels within a rounding step of each other.
+::testing::AssertionResult near(Color4B actual, Color4B expected) {
+  const auto off = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) > 3; };
+  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
+    return ::testing::AssertionFailure()
+           << "got (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b}
+           << "), want (" << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b}
+           << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class CanvasTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    open(720, 480);
+  }
+  void TearDown() override {
+    Core::instance().setRenderer(nullptr);
+    TextureCache::shared().removeAll();
+    EngineTest::TearDown();
+  }
+
+  void open(int width, int height) {
+    canvas_ = Canvas::createOffscreen(width, height);
+    ASSERT_TRUE(canvas_);
+    Core::instance().setRenderer(&canvas_->renderer());
+    Core::instance().setFrameSize(canvas_->outputSize());
+  }
+
+  // The colour at a design point, after drawing one frame.
+  Color4B at(Vec2 design) {
+    if (!frame_) draw();
+    const Size frame = canvas_->outputSize(), size = Core::instance().designSize();
+    return frame_->pixel(static_cast<int>(design.x * frame.width / size.width),
+                         static_cast<int>(frame.height - design.y * frame.height / size.height));
+  }
+  void draw() {
+    step();
+    frame_ = canvas_->readPixels();
+    ASSERT_TRUE(frame_);
+  }
+
+  // A 20 x 10 image in quadrants: red top-left, green top-right, blue bottom-left, white
+  // bottom-right.
+  RefPtr<Sprite> quadrantSprite() {
+    Image image(20, 10);
+    image.fill(0, 0, 10, 5, kRed);
+    image.fill(10, 0, 10, 5, kGreen);
+    image.fill(0, 5, 10, 5, kBlue);
+    image.fill(10, 5, 10, 5, kWhite);
+    const std::string file = folder_.path("quadrants.png");
+    EXPECT_TRUE(image.savePng(file));
+    return Sprite::create(file);
+  }
+
+  testing::TestFolder folder_;
+  std::unique_ptr<Canvas> canvas_;
+  std::optional<Image> frame_;
+};
+
+TEST_F(CanvasTest, ColourLayerFillsItsRectangle) {
+  RefPtr<LayerColor> layer = LayerColor::create(kRed, {200, 100});
+  layer->setPosition(100, 50);
+  scene_->addChild(layer);
+  EXPECT_TRUE(near(at({102, 52}), kRed));
+  EXPECT_TRUE(near(at({298, 148}), kRed));
+  EXPECT_TRUE(near(at({98, 100}), kBlack));
+  EXPECT_TRUE(near(at({302, 100}), kBlack));
+  EXPECT_TRUE(near(at({200, 152}), kBlack));
+  EXPECT_TRUE(near(at({200, 48}), kBlack));
+}
+
+TEST_F(CanvasTest, SpriteLandsWhereAnchorPositionScaleAndRotationPutIt) {
+  struct Case {
+    Vec2 anchor;
+    float scale;
+    float rotation;
+    // Design points of the red, green, blue and white quadrants' centres.
+    Vec2 red, green, blue, white;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, 1, 0, {355, 242.5f}, {365, 242.5f}, {355, 237.5f}, {365, 237.5f}},
+      {{0, 0}, 1, 0, {365, 247.5f}, {375, 247.5f}, {365, 242.5f}, {375, 242.5f}},
+      {{0.5f, 0.5f}, 2, 0, {350, 245}, {370, 245}, {350, 235}, {370, 235}},
+      // A quarter turn clockwise: the image's top now faces right.
+      {{0.5f, 0.5f}, 2, 90, {365, 250}, {365, 230}, {355, 250}, {355, 230}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor.x << ", scale " << c.scale
+                                      << ", rotation " << c.rotation);
+    RefPtr<Sprite> sprite = quadrantSprite();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->contentSize(), Size(20, 10));
+    sprite->setAnchorPoint(c.anchor);
+    sprite->setScale(c.scale);
+    sprite->setRotation(c.rotation);
+    sprite->setPosition(360, 240);
+    scene_->addChild(sprite);
+    frame_.reset();
+    EXPECT_TRUE(near(at(c.red), kRed));
+    EXPECT_TRUE(near(at(c.green), kGreen));
+    EXPECT_TRUE(near(at(c.blue), kBlue));
+    EXPECT_TRUE(near(at(c.white), kWhite));
+    sprite->removeFromParent();
+  }
+}
+
+TEST_F(CanvasTest, ZOrderDecidesThePixel) {
+  RefPtr<LayerColor> red = LayerColor::create(kRed, {100, 100});
+  RefPtr<LayerColor> blue = LayerColor::create(kBlue, {100, 100});
+  scene_->addChild(red, 1);
+  scene_->addChild(blue, 0);
+  EXPECT_TRUE(near(at({50, 50}), kRed));
+  blue->setLocalZOrder(2);
+  frame_.reset();
+  EXPECT_TRUE(near(at({50, 50}), kBlue));
+  // A child with negative z goes under its parent.
+  RefPtr<LayerColor> under = LayerColor::create(kGreen, {100, 100});
+  blue->addChild(under, -1);
+  frame_.reset();
+  EXPECT_TRUE(near(at({50, 50}), kBlue));
+}
+
+TEST_F(CanvasTest, OpacityAndTintModulate) {
+  Image white(10, 10);
+  white.fill(0, 0, 10, 10, kWhite);
+  ASSERT_TRUE(TextureCache::shared().add("white", white));
+  RefPtr<Sprite> tinted = Sprite::create("white");
+  tinted->setColor({0, 255, 0});
+  tinted->setPosition(100, 100);
+  RefPtr<Sprite> faded = Sprite::create("white");
+  faded->setOpacity(128);
+  faded->setPosition(200, 100);
+  RefPtr<LayerColor> layer = LayerColor::create({255, 0, 0, 255}, {10, 10});
+  layer->setOpacity(64);
+  layer->setPosition(300, 100);
+  scene_->addChild(tinted);
+  scene_->addChild(faded);
+  scene_->addChild(layer);
+  EXPECT_TRUE(near(at({100, 100}), kGreen));
+  EXPECT_TRUE(near(at({200, 100}), {128, 128, 128, 255}));
+  EXPECT_TRUE(near(at({305, 105}), {64, 0, 0, 255}));
+}
+
+TEST_F(CanvasTest, DrawNodeFillsRectanglesAndCircles) {
+  RefPtr<DrawNode> shapes = DrawNode::create();
+  shapes->drawSolidRect({10, 10}, {50, 30}, Color4F{0, 0, 1, 1});
+  shapes->drawSolidCircle({200, 200}, 40, 32, Color4F{1, 0, 0, 1});
+  scene_->addChild(shapes);
+  EXPECT_TRUE(near(at({30, 20}), kBlue));
+  EXPECT_TRUE(near(at({200, 235}), kRed));
+  EXPECT_TRUE(near(at({200, 245}), kBlack));
+  EXPECT_TRUE(near(at({229, 229}), kBlack));
+  shapes->clear();
+  frame_.reset();
+  EXPECT_TRUE(near(at({200, 200}), kBlack));
+}
+
+TEST_F(CanvasTest, LabelDrawsInsideItsBox) {
+  RefPtr<Label> label =
+      Label::create("Wave 3", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+  ASSERT_TRUE(label);
+  label->enableOutline({0, 0, 255, 255}, 2);
+  label->setPosition(360, 240);
+  scene_->addChild(label);
+  draw();
+  const Rect box = label->boundingBox();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < frame_->height(); ++y) {
+    for (int x = 0; x < frame_->width(); ++x) {
+      if (frame_->pixel(x, y) == kBlack) continue;
+      const Vec2 design{x + 0.5f, 480 - (y + 0.5f)};
+      (box.contains(design) ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(CanvasTest, ExactFitStretchesEachAxisOnItsOwn) {
+  open(360, 960);
+  RefPtr<LayerColor> layer = LayerColor::create(kRed, {360, 240});
+  layer->setPosition(360, 0);
+  scene_->addChild(layer);
+  draw();
+  // The design's right half, lower half: pixels 180..359 across, 480..959 down.
+  EXPECT_TRUE(near(frame_->pixel(182, 482), kRed));
+  EXPECT_TRUE(near(frame_->pixel(357, 957), kRed));
+  EXPECT_TRUE(near(frame_->pixel(177, 700), kBlack));
+  EXPECT_TRUE(near(frame_->pixel(270, 477), kBlack));
+}
+
+TEST_F(CanvasTest, ScreenshotWritesThePng) {
+  scene_->addChild(LayerColor::create(kBlue));
+  draw();
+  const std::string file = folder_.path("shot.png");
+  ASSERT_TRUE(canvas_->saveScreenshot(file));
+  const auto bytes = FileReader::shared().readBytes(file);
+  ASSERT_TRUE(bytes);
+  const std::optional<Image> shot = Image::decode(*bytes);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 720);
+  EXPECT_EQ(shot->height(), 480);
+  EXPECT_TRUE(near(shot->pixel(10, 10), kBlue));
+  EXPECT_FALSE(canvas_->saveScreenshot(folder_.path("missing/folder/shot.png")));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/ui/LayoutLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/FindByName.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/Text.h"
+#include "ui/UiTest.h"
+
+namespace engine {
+namespace {
+
+using testing::UiTest;
+
+class LayoutLoaderTest : public UiTest {};
+
+std::string layout(const std::string& body) {
+  return "<layout version=\"1\">" + body + "</layout>";
+}
+
+TEST_F(LayoutLoaderTest, LoadsTheFixtureAndFindsItsWidgetsByName) {
+  RefPtr<Widget> root = LayoutLoader::load("UI/TestWnd.csb");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(findByName(root.get(), "root"), root.get());
+  EXPECT_EQ(root->contentSize(), Size(720, 480));
+
+  Button* pause = findByName<Button>(root.get(), "btnPause");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->contentSize(), Size(40, 20));
+  EXPECT_EQ(pause->pressedImage(), "UI/Test/btnDown.png");
+  EXPECT_TRUE(pause->isTouchEnabled());
+
+  ProgressBar* bar = findByName<ProgressBar>(root.get(), "spwanBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->percent(), 25);
+
+  Text* num = findByName<Text>(root.get(), "num");
+  ASSERT_NE(num, nullptr);
+  EXPECT_EQ(num->string(), "3");
+  EXPECT_EQ(num->parent(), findByName(root.get(), "btnItem1"));
+
+  Node* templ = findByName(root.get(), "unitTemplate");
+  ASSERT_NE(templ, nullptr);
+  EXPECT_FALSE(templ->isVisible());
+  EXPECT_EQ(findByName(templ, "btnBuy")->tag(), 7);
+  EXPECT_NE(findByName<ImageView>(templ, "unitPic")->texture(), nullptr);
+
+  auto* list = findByName<ListView>(root.get(), "unitListView");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->direction(), ScrollDirection::Horizontal);
+  EXPECT_EQ(list->itemMargin(), 10);
+  EXPECT_FALSE(list->isScrollBarEnabled());
+
+  auto* scroll = findByName<ScrollView>(root.get(), "scrollView");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->innerContainerSize(), Size(900, 100));
+  EXPECT_EQ(findByName(scroll, "btnStage")->parent(), scroll->innerContainer());
+
+  EXPECT_EQ(findByName(root.get(), "nothing"), nullptr);
+  EXPECT_EQ(findByName<Button>(root.get(), "banner"), nullptr);
+}
+
+TEST_F(LayoutLoaderTest, RelativePlacementIsReappliedForEachSize) {
+  RefPtr<Widget> root = LayoutLoader::load("UI/TestWnd.csb");
+  ASSERT_TRUE(root);
+  for (const Size size : {Size(720, 480), Size(1080, 600), Size(480, 320)}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    root->applyLayout(size);
+    EXPECT_EQ(root->contentSize(), size);
+    // Anchored at its top-right corner, 10 units in from both edges.
+    EXPECT_EQ(findByName(root.get(), "btnPause")->position(),
+              Vec2(size.width - 10, size.height - 10));
+    Node* banner = findByName(root.get(), "banner");
+    EXPECT_EQ(banner->position(), Vec2(size.width / 2, size.height / 2));
+    EXPECT_EQ(banner->contentSize(), Size(size.width / 2, 80));
+    Node* bottom = findByName(root.get(), "bottomBar");
+    EXPECT_EQ(bottom->contentSize(), Size(size.width, 60));
+    EXPECT_EQ(bottom->position(), Vec2(0, 0));
+    EXPECT_EQ(findByName(root.get(), "btnItem1")->position(), Vec2(40, 30));
+    EXPECT_EQ(findByName(root.get(), "spwanBar")->position(), Vec2(360, 20));
+  }
+}
+
+TEST_F(LayoutLoaderTest, BadInputGivesNoTree) {
+  std::string deep;
+  for (int i = 0; i <= LayoutLoader::kMaxDepth; ++i) deep += "<node>";
+  for (int i = 0; i <= LayoutLoader::kMaxDepth; ++i) deep += "</node>";
+  const struct {
+    const char* what;
+    std::string xml;
+  } cases[] = {
+      {"malformed", layout("<node name=\"a\">")},
+      {"not a layout", "<widgets><node/></widgets>"},
+      {"no version", "<layout><node/></layout>"},
+      {"two roots", layout("<node/><node/>")},
+      {"empty", layout("")},
+      {"unknown type", layout("<slider name=\"s\"/>")},
+      {"unknown attribute", layout("<node name=\"a\" colour=\"#ffffff\"/>")},
+      {"image without file", layout("<image name=\"i\"/>")},
+      {"button without normal image", layout("<button name=\"b\"/>")},
+      {"text without font", layout("<text string=\"x\" fontSize=\"12\"/>")},
+      {"not a number", layout("<node x=\"ten\"/>")},
+      {"bad colour", layout("<node color=\"red\"/>")},
+      {"opacity too high", layout("<node opacity=\"300\"/>")},
+      {"bad direction", layout("<progressBar image=\"UI/Test/bar.png\" direction=\"up\"/>")},
+      {"bad child", layout("<node><node><spinner/></node></node>")},
+      {"too deep", layout(deep)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(LayoutLoader::loadFromString(c.xml, c.what)) << c.what;
+  }
+  EXPECT_FALSE(LayoutLoader::load("UI/Missing.csb"));
+}
+
+TEST_F(LayoutLoaderTest, TheDeepestAllowedTreeLoads) {
+  std::string deep;
+  for (int i = 0; i < LayoutLoader::kMaxDepth; ++i) deep += "<node>";
+  for (int i = 0; i < LayoutLoader::kMaxDepth; ++i) deep += "</node>";
+  EXPECT_TRUE(LayoutLoader::loadFromString(layout(deep), "deep"));
+}
+
+TEST_F(LayoutLoaderTest, AMissingImageLeavesAnEmptyWidgetThatStillWorks) {
+  RefPtr<Widget> root = LayoutLoader::loadFromString(
+      layout("<node width=\"720\" height=\"480\">"
+             "<image name=\"pic\" file=\"UI/Test/none.png\" width=\"30\" height=\"30\"/>"
+             "<button name=\"btn\" normal=\"UI/Test/none.png\" x=\"100\" y=\"100\" width=\"40\""
+             " height=\"40\"/></node>"),
+      "missing images");
+  ASSERT_TRUE(root);
+  auto* pic = findByName<ImageView>(root.get(), "pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->texture(), nullptr);
+  EXPECT_EQ(pic->contentSize(), Size(30, 30));
+  auto* button = findByName<Button>(root.get(), "btn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->shownTexture(), nullptr);
+
+  scene_->addChild(root);
+  std::vector<TouchPhase> heard;
+  button->setTouchCallback(recorder(heard));
+  tap({100, 100});
+  EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+}
+
+}  // namespace
+}  // namespace engine
