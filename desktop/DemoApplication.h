@@ -1,4 +1,4 @@
-// desktop: the engine demo the player runs until the game's start-up takes its place: sprites
+// desktop: the engine demo that `varnok --demo` plays instead of the game: sprites
 // moved by actions, a frame animation that announces its steps, labels, a button that answers
 // touches, colour layers and shapes, so that every drawing and input path of the backend runs.
 #pragma once

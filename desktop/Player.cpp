@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/Window.h"
 #include "engine/base/Random.h"
@@ -18,6 +20,23 @@ namespace varnok {
 namespace {
 
 constexpr engine::Size kDesign{720, 480};
+
+// The shared audio engine for one run: SDL's on the machine's device when asked for and there is
+// one, else the null one. The SDL engine must go before SDL shuts down, so the run drops it.
+struct SharedAudio {
+  explicit SharedAudio(bool device) {
+    if (!device) return;
+    std::unique_ptr<engine::AudioEngine> audio = engine::SdlAudioEngine::create();
+    if (audio) {
+      engine::AudioEngine::setShared(std::move(audio));
+    } else {
+      std::fprintf(stderr, "varnok: no audio device; playing without sound\n");
+    }
+  }
+  ~SharedAudio() { engine::AudioEngine::setShared(nullptr); }
+  SharedAudio(const SharedAudio&) = delete;
+  SharedAudio& operator=(const SharedAudio&) = delete;
+};
 
 }  // namespace
 
@@ -58,6 +77,7 @@ int Player::run(engine::Application& application) {
   core.setFrameSize(canvas ? canvas->outputSize() : engine::Size(width, height));
   std::unique_ptr<engine::EventPump> events =
       options_.headless ? nullptr : engine::EventPump::create();
+  const SharedAudio audio(!options_.headless);
 
   if (!application.launched()) {
     std::fprintf(stderr, "varnok: the application did not start\n");

@@ -41,6 +41,7 @@ std::string playerUsage() {
          "  --seed N          seed of the shared random generator\n"
          "  --scale K         window of K x the 720 x 480 design size (default 2)\n"
          "  --assets DIR      root of the game's data files (default: the build's assets/)\n"
+         "  --demo            play the engine demo instead of the game\n"
          "  --help            this text\n";
 }
 
@@ -53,6 +54,10 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
     if (flag == "--headless") {
       options.headless = true;
+      continue;
+    }
+    if (flag == "--demo") {
+      options.demo = true;
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&

@@ -15,6 +15,7 @@ struct PlayerOptions {
   std::optional<uint32_t> seed;
   int scale = 2;
   std::string assets;  // the first search path
+  bool demo = false;   // the engine demo instead of the game
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

@@ -1,4 +1,4 @@
-// desktop: the varnok player's entry point.
+// desktop: the varnok player's entry point: the game, or with --demo the engine demo.
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "FontLocator.h"
 #include "Player.h"
 #include "PlayerOptions.h"
+#include "app/AppInit.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ struct ScratchFolder {
   std::error_code error;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const varnok::ParsedOptions parsed = varnok::parsePlayerOptions(
-      argc, argv, [](const char* name) -> const char* { return std::getenv(name); });
-  if (!parsed.options) {
-    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
-    if (parsed.exitCode != 0) std::fputc('\n', stderr);
-    return parsed.exitCode;
-  }
+int playDemo(const varnok::PlayerOptions& options) {
   const std::string font = varnok::locateFont("DejaVu Sans:style=Bold");
   if (font.empty()) {
     std::fprintf(stderr, "varnok: no TrueType font found (install fonts-dejavu-core)\n");
@@ -49,5 +41,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   varnok::DemoApplication demo(art.path, font);
-  return varnok::Player(*parsed.options).run(demo);
+  return varnok::Player(options).run(demo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const varnok::ParsedOptions parsed = varnok::parsePlayerOptions(
+      argc, argv, [](const char* name) -> const char* { return std::getenv(name); });
+  if (!parsed.options) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (parsed.exitCode != 0) std::fputc('\n', stderr);
+    return parsed.exitCode;
+  }
+  if (parsed.options->demo) return playDemo(*parsed.options);
+  return varnok::Player(*parsed.options).run(*VarnokAppInit());
 }

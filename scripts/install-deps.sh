@@ -15,6 +15,8 @@ packages=(
   default-jdk-headless
   # game
   libtinyxml2-dev libbox2d-dev libmd-dev
+  # assets: images rendered from their SVG sources
+  librsvg2-bin
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

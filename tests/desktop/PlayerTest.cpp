@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/io/FileReader.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
+#include "save/SaveDataCenter.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -37,7 +39,7 @@ std::optional<engine::Image> readPng(const std::string& file) {
   return bytes ? engine::Image::decode(*bytes) : std::nullopt;
 }
 
-TEST(Player, HeadlessRunWritesAScreenshotOfTheWindowSize) {
+TEST(Player, HeadlessDemoWritesAScreenshotOfTheWindowSize) {
   const engine::testing::TestFolder folder;
   struct Case {
     const char* scale;
@@ -47,8 +49,8 @@ TEST(Player, HeadlessRunWritesAScreenshotOfTheWindowSize) {
     SCOPED_TRACE(c.scale);
     const std::string shot = folder.path("shot.png");
     const PlayerRun run =
-        play(folder,
-             std::string("--headless --frames 30 --seed 7 --screenshot '") + shot + "' " + c.scale);
+        play(folder, std::string("--demo --headless --frames 30 --seed 7 --screenshot '") + shot +
+                         "' " + c.scale);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::optional<engine::Image> image = readPng(shot);
     ASSERT_TRUE(image);
@@ -63,7 +65,7 @@ TEST(Player, HeadlessRunWritesAScreenshotOfTheWindowSize) {
 TEST(Player, TheSameSeedDrawsTheSamePicture) {
   const engine::testing::TestFolder folder;
   const auto shoot = [&](const std::string& name) {
-    EXPECT_EQ(play(folder, "--headless --frames 45 --seed 3 --scale 1 --screenshot '" +
+    EXPECT_EQ(play(folder, "--demo --headless --frames 45 --seed 3 --scale 1 --screenshot '" +
                                folder.path(name) + "'")
                   .exitCode,
               0);
@@ -72,6 +74,71 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
   const auto first = shoot("a.png"), second = shoot("b.png");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->pixels(), second->pixels());
+}
+
+// Whether the run's settings database holds the stored progress, and the money in it (through
+// the game's own reading, so a damaged or reset value shows).
+struct StoredProgress {
+  bool stored = false;
+  int money = 0;
+};
+
+StoredProgress readProgress(const std::string& database) {
+  engine::SettingsStore::setShared(engine::SettingsStore::open(database));
+  SaveDataCenter::ResetForTest();
+  StoredProgress progress;
+  progress.stored = engine::SettingsStore::shared().contains(SaveDataCenter::kGlobalDataKey);
+  if (progress.stored && SaveDataCenter::GetInstance()->LoadGlobalData()) {
+    progress.money = SaveDataCenter::GetInstance()->GetMoney();
+  }
+  SaveDataCenter::ResetForTest();
+  engine::SettingsStore::setShared(nullptr);
+  return progress;
+}
+
+void storeMoney(const std::string& database, int money) {
+  engine::SettingsStore::setShared(engine::SettingsStore::open(database));
+  SaveDataCenter::ResetForTest();
+  SaveDataCenter* save = SaveDataCenter::GetInstance();
+  ASSERT_TRUE(save->Create());
+  sGlobalData* block = save->GetGlobalData(true);
+  block->money = money;
+  ASSERT_TRUE(save->SaveGlobalData(block));
+  SaveDataCenter::ResetForTest();
+  engine::SettingsStore::setShared(nullptr);
+}
+
+TEST(Player, TheGameShowsTheLogoAndThenTheMenu) {
+  const engine::testing::TestFolder folder;
+  const auto shoot = [&](const std::string& frames, const std::string& name) {
+    const PlayerRun run = play(folder, "--headless --frames " + frames +
+                                           " --scale 1 --screenshot '" + folder.path(name) + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("VarnokAppInit"), std::string::npos) << run.errors;
+    return readPng(folder.path(name));
+  };
+  const auto logo = shoot("1", "logo.png");
+  const auto menu = shoot("5", "menu.png");
+  ASSERT_TRUE(logo && menu);
+  EXPECT_EQ(menu->width(), 720);
+  // The logo's emblem sits in the middle of its backdrop; the menu has replaced both.
+  EXPECT_FALSE(logo->pixel(360, 200) == logo->pixel(10, 10));
+  EXPECT_NE(logo->pixels(), menu->pixels());
+  EXPECT_TRUE(readProgress(folder.path("data/settings.db")).stored)
+      << "the start-up loaded the save data on its way to the menu";
+}
+
+TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
+  const engine::testing::TestFolder folder;
+  const std::string database = folder.path("data/settings.db");
+  ASSERT_EQ(play(folder, "--headless --frames 5").exitCode, 0);
+  ASSERT_TRUE(readProgress(database).stored) << "the first run stores a new player's progress";
+
+  // Progress as a later battle would leave it; a second run that reset it would lose the money.
+  storeMoney(database, 4321);
+  ASSERT_EQ(readProgress(database).money, 4321);
+  ASSERT_EQ(play(folder, "--headless --frames 5").exitCode, 0);
+  EXPECT_EQ(readProgress(database).money, 4321);
 }
 
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {

@@ -39,8 +39,7 @@ bool Armature::init() {
     parent->addChild(bone, boneData.z);
     if (!boneData.region.empty()) {
       // The factory checked that the region exists.
-      RefPtr<Sprite> display =
-          Sprite::createWithSpriteFrame(set_->atlas.region(boneData.region)->frame);
+      RefPtr<Sprite> display = Sprite::createWithSpriteFrame(set_->atlas.frame(boneData.region));
       if (!display) return false;
       display->setAnchorPoint(boneData.pivot);
       bone->addChild(display, 0);

@@ -42,10 +42,6 @@ const AnimationData* ArmatureData::animation(const std::string& animationName) c
   return findByName(animations, animationName);
 }
 
-const AtlasRegion* TextureAtlas::region(const std::string& regionName) const {
-  return findByName(regions, regionName);
-}
-
 const ArmatureData* SkeletonSet::armature(const std::string& armatureName) const {
   return findByName(armatures, armatureName);
 }

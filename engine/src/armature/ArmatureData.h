@@ -7,7 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/AtlasFile.h"
 
 namespace engine::armature {
 
@@ -71,22 +71,11 @@ struct ArmatureData {
   const AnimationData* animation(const std::string& animationName) const;
 };
 
-struct AtlasRegion {
-  std::string name;
-  RefPtr<SpriteFrame> frame;
-};
-
-struct TextureAtlas {
-  std::vector<AtlasRegion> regions;
-
-  // Non-owning; null when absent.
-  const AtlasRegion* region(const std::string& regionName) const;
-};
-
 // What one loadData() call produced.
 struct SkeletonSet {
   std::vector<ArmatureData> armatures;
-  TextureAtlas atlas;
+  // Apart from the shared sprite-frame cache, where region names of skeletons would collide.
+  AtlasFile atlas;
 
   const ArmatureData* armature(const std::string& armatureName) const;
 };

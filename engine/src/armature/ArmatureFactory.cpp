@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "armature/ArmatureData.h"
-#include "armature/AtlasReader.h"
 #include "armature/SkeletonReader.h"
 #include "engine/base/Log.h"
 
@@ -14,7 +13,7 @@ namespace {
 const armature::BoneData* missingRegion(const armature::SkeletonSet& set) {
   for (const armature::ArmatureData& armature : set.armatures) {
     for (const armature::BoneData& bone : armature.bones) {
-      if (!bone.region.empty() && !set.atlas.region(bone.region)) return &bone;
+      if (!bone.region.empty() && !set.atlas.frame(bone.region)) return &bone;
     }
   }
   return nullptr;
@@ -33,7 +32,7 @@ bool ArmatureFactory::loadData(const std::string& name, const std::string& skele
   std::optional<std::vector<armature::ArmatureData>> armatures =
       armature::SkeletonReader::read(skeletonFile);
   if (!armatures) return false;
-  std::optional<armature::TextureAtlas> atlas = armature::AtlasReader::read(atlasFile);
+  std::optional<AtlasFile> atlas = AtlasFile::read(atlasFile);
   if (!atlas) return false;
   auto set = std::make_shared<armature::SkeletonSet>();
   set->armatures = std::move(*armatures);

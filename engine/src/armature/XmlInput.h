@@ -1,5 +1,5 @@
-// armature: the shared part of reading the skeleton and atlas files: the document, checked
-// attribute reads, and failure messages that name the file and line.
+// armature: the XML side of reading skeleton files: the document, checked attribute reads, and
+// failure messages that name the file and line.
 #pragma once
 
 #include <tinyxml2.h>

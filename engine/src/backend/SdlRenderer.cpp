@@ -1,5 +1,7 @@
 #include "backend/SdlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -15,6 +17,9 @@ void SdlRenderer::beginFrame() {
   scaleX_ = static_cast<float>(width) / design.width;
   scaleY_ = static_cast<float>(height) / design.height;
   height_ = static_cast<float>(height);
+  // Every frame begins unclipped, whatever pushes the last one left unpaired.
+  clips_.clear();
+  applyClip();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -62,6 +67,44 @@ void SdlRenderer::drawTriangles(const Vec2* corners, size_t count, const AffineT
   if (SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                          nullptr, 0) != 0) {
     logSdlError("SDL_RenderGeometry");
+  }
+}
+
+// Pixel edges are rounded so that a clip of a box keeps exactly the pixels a fill of it covers.
+void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& world) {
+  const SDL_FPoint corners[] = {
+      toPixels(world, {rect.minX(), rect.minY()}), toPixels(world, {rect.maxX(), rect.minY()}),
+      toPixels(world, {rect.maxX(), rect.maxY()}), toPixels(world, {rect.minX(), rect.maxY()})};
+  float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const SDL_FPoint& corner : corners) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+  int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+  if (!clips_.empty()) {
+    const SDL_Rect& outer = clips_.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+  }
+  // An empty clip keeps its zero size: a negative one would turn clipping off in SDL.
+  clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.empty()) return;
+  clips_.pop_back();
+  applyClip();
+}
+
+void SdlRenderer::applyClip() {
+  if (SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back()) != 0) {
+    logSdlError("SDL_RenderSetClipRect");
   }
 }
 

@@ -1,8 +1,9 @@
 // backend: the Renderer over an SDL renderer: quads and triangles through SDL_RenderGeometry,
-// with the design area (y up) stretched over the output (y down).
+// with the design area (y up) stretched over the output (y down); clips as SDL clip rectangles.
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "backend/SdlHandles.h"
 #include "engine/scene/Renderer.h"
@@ -21,6 +22,8 @@ class SdlRenderer : public Renderer {
                    const AffineTransform& world, Color4B tint) override;
   void drawTriangles(const Vec2* corners, size_t count, const AffineTransform& world,
                      Color4B color) override;
+  void pushClip(const Rect& rect, const AffineTransform& world) override;
+  void popClip() override;
 
  private:
   struct Upload {
@@ -32,9 +35,13 @@ class SdlRenderer : public Renderer {
   SDL_Texture* upload(const Texture& texture);
   void releaseUnused();
   SDL_FPoint toPixels(const AffineTransform& world, Vec2 local) const;
+  // The innermost clip, or none.
+  void applyClip();
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Texture*, Upload> uploads_;
+  // Output pixels, each already within the one below it.
+  std::vector<SDL_Rect> clips_;
   float scaleX_ = 1;
   float scaleY_ = 1;
   float height_ = 0;

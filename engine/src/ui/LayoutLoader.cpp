@@ -98,15 +98,16 @@ RefPtr<Widget> readButton(LayoutReader& in, const XMLElement& e) {
   float fontSize = 0;
   Color4B titleColor;
   if (!button ||
-      !in.checkAttributes(e, {"normal", "pressed", "disabled", "title", "titleFont",
-                              "titleSize", "titleColor"}) ||
+      !in.checkAttributes(
+          e, {"normal", "pressed", "disabled", "title", "titleFont", "titleSize", "titleColor"}) ||
       !in.requireString(e, "normal", normal) || !in.readString(e, "pressed", pressed) ||
       !in.readString(e, "disabled", disabled) || !in.readString(e, "title", title) ||
       !in.readString(e, "titleFont", font) || !in.readFloat(e, "titleSize", fontSize) ||
       !in.readColor(e, "titleColor", titleColor, true)) {
     return nullptr;
   }
-  if (!font.empty() && fontSize <= 0) return failed(in, &e, "a title font needs a positive titleSize");
+  if (!font.empty() && fontSize <= 0)
+    return failed(in, &e, "a title font needs a positive titleSize");
   (void)button->loadTextures(normal, pressed, disabled);
   button->setTitleText(title);
   button->setTitleColor(titleColor);
@@ -122,11 +123,10 @@ RefPtr<Widget> readText(LayoutReader& in, const XMLElement& e) {
   Color4B textColor, outlineColor{0, 0, 0, 255};
   int outlineWidth = 0;
   if (!text ||
-      !in.checkAttributes(e, {"string", "font", "fontSize", "textColor", "outlineColor",
-                              "outlineWidth"}) ||
+      !in.checkAttributes(
+          e, {"string", "font", "fontSize", "textColor", "outlineColor", "outlineWidth"}) ||
       !in.readString(e, "string", string) || !in.requireString(e, "font", font) ||
-      !in.readFloat(e, "fontSize", fontSize) ||
-      !in.readColor(e, "textColor", textColor, true) ||
+      !in.readFloat(e, "fontSize", fontSize) || !in.readColor(e, "textColor", textColor, true) ||
       !in.readColor(e, "outlineColor", outlineColor, true) ||
       !in.readInt(e, "outlineWidth", outlineWidth)) {
     return nullptr;
@@ -159,10 +159,10 @@ RefPtr<Widget> readProgressBar(LayoutReader& in, const XMLElement& e) {
   BarDirection direction = BarDirection::LeftToRight;
   if (!bar || !in.checkAttributes(e, {"image", "percent", "direction"}) ||
       !in.requireString(e, "image", file) || !in.readFloat(e, "percent", percent) ||
-      !in.readChoice<BarDirection>(e, "direction",
-                                   {{"leftToRight", BarDirection::LeftToRight},
-                                    {"rightToLeft", BarDirection::RightToLeft}},
-                                   direction)) {
+      !in.readChoice<BarDirection>(
+          e, "direction",
+          {{"leftToRight", BarDirection::LeftToRight}, {"rightToLeft", BarDirection::RightToLeft}},
+          direction)) {
     return nullptr;
   }
   (void)bar->loadTexture(file);
@@ -208,10 +208,10 @@ RefPtr<Widget> readListView(LayoutReader& in, const XMLElement& e) {
   float margin = 0;
   if (!list || !in.checkAttributes(e, {"direction", "itemMargin", "scrollBar"}) ||
       !readCommon(in, e, *list) ||
-      !in.readChoice<ScrollDirection>(e, "direction",
-                                      {{"horizontal", ScrollDirection::Horizontal},
-                                       {"vertical", ScrollDirection::Vertical}},
-                                      direction) ||
+      !in.readChoice<ScrollDirection>(
+          e, "direction",
+          {{"horizontal", ScrollDirection::Horizontal}, {"vertical", ScrollDirection::Vertical}},
+          direction) ||
       !in.readFloat(e, "itemMargin", margin) || !readScrolling(in, e, *list)) {
     return nullptr;
   }
@@ -231,10 +231,14 @@ struct Kind {
   RefPtr<Widget> (*read)(LayoutReader&, const XMLElement&);
 };
 constexpr Kind kKinds[] = {
-    {"node", readNode},          {"panel", readPanel},
-    {"button", readButton},      {"text", readText},
-    {"image", readImage},        {"progressBar", readProgressBar},
-    {"scrollView", readScrollView}, {"listView", readListView},
+    {"node", readNode},
+    {"panel", readPanel},
+    {"button", readButton},
+    {"text", readText},
+    {"image", readImage},
+    {"progressBar", readProgressBar},
+    {"scrollView", readScrollView},
+    {"listView", readListView},
 };
 
 RefPtr<Widget> build(LayoutReader& in, const XMLElement& e, int depth) {

@@ -11,10 +11,14 @@ namespace engine::ui {
 namespace {
 
 constexpr const char* kCommonAttributes[] = {
-    "name",   "tag",       "x",       "y",          "xPercent",      "yPercent",
-    "anchorX", "anchorY",  "width",   "height",     "widthPercent",  "heightPercent",
-    "left",   "right",     "top",     "bottom",     "scale",         "scaleX",
-    "scaleY", "rotation",  "visible", "opacity",    "color",         "zOrder",
+    "name",    "tag",          "x",
+    "y",       "xPercent",     "yPercent",
+    "anchorX", "anchorY",      "width",
+    "height",  "widthPercent", "heightPercent",
+    "left",    "right",        "top",
+    "bottom",  "scale",        "scaleX",
+    "scaleY",  "rotation",     "visible",
+    "opacity", "color",        "zOrder",
     "enabled", "touchEnabled", "swallowTouches",
 };
 
@@ -53,15 +57,14 @@ bool LayoutReader::checkAttributes(const tinyxml2::XMLElement& element,
     for (const char* name : kCommonAttributes) known = known || std::strcmp(name, a->Name()) == 0;
     for (const char* name : own) known = known || std::strcmp(name, a->Name()) == 0;
     if (!known) {
-      return fail(&element, std::string("unknown attribute '") + a->Name() + "' on <" +
-                                element.Name() + ">");
+      return fail(&element,
+                  std::string("unknown attribute '") + a->Name() + "' on <" + element.Name() + ">");
     }
   }
   return true;
 }
 
-bool LayoutReader::readFloat(const tinyxml2::XMLElement& element, const char* name,
-                             float& value) {
+bool LayoutReader::readFloat(const tinyxml2::XMLElement& element, const char* name, float& value) {
   std::optional<float> read;
   if (!readFloat(element, name, read)) return false;
   if (read) value = *read;
@@ -87,13 +90,12 @@ bool LayoutReader::readInt(const tinyxml2::XMLElement& element, const char* name
   return true;
 }
 
-bool LayoutReader::readBool(const tinyxml2::XMLElement& element, const char* name,
-                            bool& value) {
+bool LayoutReader::readBool(const tinyxml2::XMLElement& element, const char* name, bool& value) {
   return readChoice<bool>(element, name, {{"true", true}, {"false", false}}, value);
 }
 
-bool LayoutReader::readColor(const tinyxml2::XMLElement& element, const char* name,
-                             Color4B& value, bool withAlpha) {
+bool LayoutReader::readColor(const tinyxml2::XMLElement& element, const char* name, Color4B& value,
+                             bool withAlpha) {
   const char* text = element.Attribute(name);
   if (!text) return true;
   const std::string_view view(text);

@@ -24,8 +24,7 @@ class LayoutReader {
 
   // Refuses an attribute that is neither common to all widgets nor one of `own`: a misspelt
   // attribute would otherwise be ignored without a word.
-  bool checkAttributes(const tinyxml2::XMLElement& element,
-                       std::initializer_list<const char*> own);
+  bool checkAttributes(const tinyxml2::XMLElement& element, std::initializer_list<const char*> own);
 
   // False (logged) when present but malformed; the value is kept when absent.
   bool readFloat(const tinyxml2::XMLElement& element, const char* name, float& value);
@@ -51,8 +50,8 @@ class LayoutReader {
         return true;
       }
     }
-    return fail(&element, std::string("attribute '") + name + "' has an unknown value '" + text +
-                              "'");
+    return fail(&element,
+                std::string("attribute '") + name + "' has an unknown value '" + text + "'");
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 namespace {
@@ -61,8 +62,7 @@ void ScrollView::setContentSize(Size size) {
     Widget::setContentSize(size);
     return;
   }
-  const float topGap =
-      contentSize().height - (inner_->position().y + inner_->contentSize().height);
+  const float topGap = contentSize().height - (inner_->position().y + inner_->contentSize().height);
   Widget::setContentSize(size);
   inner_->setContentSize({std::max(inner_->contentSize().width, size.width),
                           std::max(inner_->contentSize().height, size.height)});
@@ -84,14 +84,14 @@ void ScrollView::setInnerContainerPosition(Vec2 position) {
 
 void ScrollView::jumpToPercentHorizontal(float percent) {
   stopAutoScroll();
-  setInnerContainerPosition({minimumPosition().x * clampPercent(percent) / 100,
-                             inner_->position().y});
+  setInnerContainerPosition(
+      {minimumPosition().x * clampPercent(percent) / 100, inner_->position().y});
 }
 
 void ScrollView::jumpToPercentVertical(float percent) {
   stopAutoScroll();
-  setInnerContainerPosition({inner_->position().x,
-                             minimumPosition().y * (1 - clampPercent(percent) / 100)});
+  setInnerContainerPosition(
+      {inner_->position().x, minimumPosition().y * (1 - clampPercent(percent) / 100)});
 }
 
 float ScrollView::percentHorizontal() const {
@@ -156,6 +156,13 @@ void ScrollView::update(float dt) {
   const float eased = attenuated_ ? 1 - (1 - t) * (1 - t) * (1 - t) : t;
   setInnerContainerPosition(autoStart_ + (autoTarget_ - autoStart_) * eased);
   if (t >= 1) stopAutoScroll();
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentWorld) {
+  if (!isVisible()) return;
+  renderer.pushClip({{0, 0}, contentSize()}, parentWorld.after(nodeToParentTransform()));
+  Widget::visit(renderer, parentWorld);
+  renderer.popClip();
 }
 
 void ScrollView::setScrollBarEnabled(bool enabled) {

@@ -8,8 +8,7 @@ RefPtr<Text> Text::create() {
   return initOrNull(new Text);
 }
 
-RefPtr<Text> Text::create(const std::string& text, const std::string& fontFile,
-                          float fontSize) {
+RefPtr<Text> Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
   RefPtr<Text> widget = create();
   if (!widget) return nullptr;
   widget->setString(text);

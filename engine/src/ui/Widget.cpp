@@ -150,8 +150,6 @@ void Widget::onEnter() {
 
 void Widget::onExit() {
   unregisterListener();
-  pressed_ = false;
-  setHighlighted(false);
   Node::onExit();
 }
 
@@ -184,6 +182,9 @@ void Widget::unregisterListener() {
   if (!listener_) return;
   Core::instance().events().removeListener(listener_.get());
   listener_.reset();
+  // The touch in progress will not be heard again: nothing stays pressed.
+  pressed_ = false;
+  setHighlighted(false);
 }
 
 bool Widget::onTouchBegan(const Touch& touch) {

@@ -3,67 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/io/FileReader.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "support/EngineTest.h"
+#include "support/OffscreenTest.h"
 #include "support/TestFolder.h"
 
 namespace engine {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+using namespace testing;
 
-// Channels within a rounding step of each other.
-::testing::AssertionResult near(Color4B actual, Color4B expected) {
-  const auto off = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) > 3; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
-    return ::testing::AssertionFailure()
-           << "got (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b}
-           << "), want (" << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b}
-           << ")";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-class CanvasTest : public testing::EngineTest {
+class CanvasTest : public OffscreenTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    open(720, 480);
-  }
-  void TearDown() override {
-    Core::instance().setRenderer(nullptr);
-    TextureCache::shared().removeAll();
-    EngineTest::TearDown();
-  }
-
-  void open(int width, int height) {
-    canvas_ = Canvas::createOffscreen(width, height);
-    ASSERT_TRUE(canvas_);
-    Core::instance().setRenderer(&canvas_->renderer());
-    Core::instance().setFrameSize(canvas_->outputSize());
-  }
-
-  // The colour at a design point, after drawing one frame.
-  Color4B at(Vec2 design) {
-    if (!frame_) draw();
-    const Size frame = canvas_->outputSize(), size = Core::instance().designSize();
-    return frame_->pixel(static_cast<int>(design.x * frame.width / size.width),
-                         static_cast<int>(frame.height - design.y * frame.height / size.height));
-  }
-  void draw() {
-    step();
-    frame_ = canvas_->readPixels();
-    ASSERT_TRUE(frame_);
-  }
-
   // A 20 x 10 image in quadrants: red top-left, green top-right, blue bottom-left, white
   // bottom-right.
   RefPtr<Sprite> quadrantSprite() {
@@ -77,9 +33,7 @@ class CanvasTest : public testing::EngineTest {
     return Sprite::create(file);
   }
 
-  testing::TestFolder folder_;
-  std::unique_ptr<Canvas> canvas_;
-  std::optional<Image> frame_;
+  TestFolder folder_;
 };
 
 TEST_F(CanvasTest, ColourLayerFillsItsRectangle) {
@@ -181,24 +135,65 @@ TEST_F(CanvasTest, DrawNodeFillsRectanglesAndCircles) {
 }
 
 TEST_F(CanvasTest, LabelDrawsInsideItsBox) {
-  RefPtr<Label> label =
-      Label::create("Wave 3", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+  RefPtr<Label> label = Label::create("Wave 3", kDejaVuSans, 32);
   ASSERT_TRUE(label);
   label->enableOutline({0, 0, 255, 255}, 2);
   label->setPosition(360, 240);
   scene_->addChild(label);
   draw();
-  const Rect box = label->boundingBox();
-  int inside = 0, outside = 0;
-  for (int y = 0; y < frame_->height(); ++y) {
-    for (int x = 0; x < frame_->width(); ++x) {
-      if (frame_->pixel(x, y) == kBlack) continue;
-      const Vec2 design{x + 0.5f, 480 - (y + 0.5f)};
-      (box.contains(design) ? inside : outside)++;
+  const Drawn drawn = drawnAround(label->boundingBox());
+  EXPECT_GT(drawn.inside, 100);
+  EXPECT_EQ(drawn.outside, 0);
+}
+
+// Drawn at the design size and stretched by exact fit, where y flips and the axes scale apart.
+TEST_F(CanvasTest, ClipsNestAsTheIntersectionOfTheirBounds) {
+  const AffineTransform identity = AffineTransform::identity();
+  const Rect screen{0, 0, 720, 480};
+  constexpr float kHalfTurn = 0.70710678f;
+  // A 20 x 20 square turned 45 degrees about (500, 300): its bounds reach 14.1 from there.
+  const AffineTransform turned{kHalfTurn, kHalfTurn, -kHalfTurn, kHalfTurn, 500, 300};
+  const struct {
+    Vec2 at;
+    Color4B color;
+  } cases[] = {
+      {{275, 140}, kRed},   {{275, 110}, kBlue},  {{150, 110}, kBlue},  {{150, 140}, kBlack},
+      {{350, 140}, kBlack}, {{275, 160}, kBlack}, {{400, 110}, kBlack}, {{525, 25}, kBlack},
+      {{512, 312}, kWhite}, {{488, 288}, kWhite}, {{516, 300}, kBlack}, {{500, 284}, kBlack},
+      {{25, 25}, kGreen},   {{60, 25}, kBlack},   {{298, 198}, kBlack}, {{102, 102}, kBlue},
+  };
+  for (const Size output : {Size(720, 480), Size(360, 960)}) {
+    SCOPED_TRACE(::testing::Message() << output.width << " x " << output.height);
+    open(static_cast<int>(output.width), static_cast<int>(output.height));
+    Renderer& renderer = canvas_->renderer();
+    renderer.beginFrame();
+    renderer.pushClip({100, 100, 200, 100}, identity);
+    renderer.pushClip({250, 50, 200, 100}, identity);
+    renderer.fillRect(screen, identity, kRed);
+    renderer.popClip();
+    renderer.fillRect({0, 0, 720, 125}, identity, kBlue);
+    // Clips that do not meet leave nothing.
+    renderer.pushClip({500, 0, 50, 50}, identity);
+    renderer.fillRect(screen, identity, kGreen);
+    renderer.popClip();
+    renderer.popClip();
+    renderer.pushClip({-10, -10, 20, 20}, turned);
+    renderer.fillRect(screen, identity, kWhite);
+    renderer.popClip();
+    renderer.fillRect({0, 0, 50, 50}, identity, kGreen);
+    renderer.endFrame();
+    frame_ = canvas_->readPixels();
+    ASSERT_TRUE(frame_);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
+      EXPECT_TRUE(near(at(c.at), c.color));
     }
   }
-  EXPECT_GT(inside, 100);
-  EXPECT_EQ(outside, 0);
+  // A clip left unpaired ends with its frame.
+  canvas_->renderer().pushClip({0, 0, 10, 10}, identity);
+  scene_->addChild(LayerColor::create(kBlue));
+  draw();
+  EXPECT_TRUE(near(at({600, 400}), kBlue));
 }
 
 TEST_F(CanvasTest, ExactFitStretchesEachAxisOnItsOwn) {

@@ -1,47 +1,17 @@
 #include "engine/io/FileReader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using engine::FileReader;
 
-// A folder of the test's own, named after it and removed when the test ends.
-class TestFolder {
- public:
-  TestFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(::testing::TempDir()) / (std::string("varnok-") + test->test_suite_name() +
-                                              "-" + test->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  // Writes `content` at `relative` inside the folder, making its parent folders.
-  std::string write(const std::string& relative, const std::string& content) const {
-    const fs::path file = path_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-    return file.string();
-  }
-  std::string path(const std::string& relative = {}) const { return (path_ / relative).string(); }
-
- private:
-  fs::path path_;
-};
+using engine::testing::TestFolder;
 
 TEST(FileReader, FirstSearchPathHoldingTheFileWins) {
   TestFolder folder;

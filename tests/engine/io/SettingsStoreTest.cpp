@@ -18,6 +18,8 @@
 
 #include "engine/base/Clock.h"
 
+#include "support/TestFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,28 +27,7 @@ using engine::SettingsStore;
 using Blob = std::vector<uint8_t>;
 using Value = std::variant<int, bool, float, std::string, Blob>;
 
-// A folder of the test's own, named after it and removed when the test ends.
-class TestFolder {
- public:
-  TestFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(::testing::TempDir()) / (std::string("varnok-") + test->test_suite_name() +
-                                              "-" + test->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using engine::testing::TestFolder;
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -183,7 +164,7 @@ TEST(SettingsStore, RefusesNan) {
 
 TEST(SettingsStore, KeepsValuesAfterReopening) {
   TestFolder folder;
-  const std::string file = folder.file("settings.db");
+  const std::string file = folder.path("settings.db");
   {
     std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
     ASSERT_EQ(store->path(), file);
@@ -196,7 +177,7 @@ TEST(SettingsStore, KeepsValuesAfterReopening) {
 
 TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
   TestFolder folder;
-  const std::string file = folder.file("settings.db");
+  const std::string file = folder.path("settings.db");
   constexpr int kKeys = 16;
   auto keyName = [](int key) { return "key" + std::to_string(key); };
   // Long values, so that a torn write would show as a mismatch against the expected text.
@@ -256,7 +237,7 @@ TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
 
 TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {
   TestFolder folder;
-  const std::string file = folder.file("settings.db");
+  const std::string file = folder.path("settings.db");
   std::string garbage;
   for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
   writeFile(file, garbage);
@@ -283,7 +264,7 @@ TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {
 
 TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
   TestFolder folder;
-  std::unique_ptr<SettingsStore> store = SettingsStore::open(folder.file("missing/settings.db"));
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(folder.path("missing/settings.db"));
   EXPECT_TRUE(store->path().empty());
   EXPECT_FALSE(store->wasRecovered());
   ASSERT_TRUE(store->setString("name", "Ada"));
@@ -292,7 +273,7 @@ TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
 
 TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
   TestFolder folder;
-  const std::string file = folder.file("settings.db");
+  const std::string file = folder.path("settings.db");
   SettingsStore::setShared(nullptr);
   EXPECT_TRUE(SettingsStore::shared().path().empty());
   ASSERT_TRUE(SettingsStore::shared().setInt("stage", 4));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/FileReader.h"
+#include "engine/scene/AtlasFile.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "support/EngineTest.h"
@@ -77,6 +78,37 @@ TEST_F(SpriteFrameCacheTest, TextureCacheLoadsOnceAndGivesNullForBadImages) {
   TextureCache::shared().remove("sheet.png");
   EXPECT_EQ(TextureCache::shared().get("sheet.png"), nullptr);
   EXPECT_EQ(first->image().width(), 8);  // the holder keeps it alive
+}
+
+class AtlasFileTest : public SpriteFrameCacheTest {};
+
+TEST_F(AtlasFileTest, ReadsTheRegionsWithoutTheSharedCache) {
+  const std::optional<AtlasFile> atlas = AtlasFile::read("good.xml");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->frames().size(), 2u);
+  const RefPtr<SpriteFrame> b = atlas->frame("b");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->rect(), Rect(4, 0, 4, 4));
+  EXPECT_EQ(b->texture(), TextureCache::shared().get("sheet.png"));
+  EXPECT_FALSE(atlas->frame("c"));
+  EXPECT_EQ(SpriteFrameCache::shared().spriteFrame("b"), nullptr);
+}
+
+TEST_F(AtlasFileTest, TakesAtMostTheRegionLimit) {
+  const struct {
+    size_t regions;
+    bool read;
+  } cases[] = {{AtlasFile::kMaxRegions, true}, {AtlasFile::kMaxRegions + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.regions);
+    std::string text = "<atlas image=\"sheet.png\">\n";
+    for (size_t i = 0; i < c.regions; ++i) {
+      text += "<region name=\"r" + std::to_string(i) +
+              "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n";
+    }
+    folder_.write("many.xml", text + "</atlas>\n");
+    EXPECT_EQ(AtlasFile::read("many.xml").has_value(), c.read);
+  }
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "UiTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FindByName.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
-#include "ui/UiTest.h"
 
 namespace engine {
 namespace {

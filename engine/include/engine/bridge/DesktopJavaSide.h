@@ -54,6 +54,7 @@ class DesktopJavaSide : public JavaBridge {
   JavaCallResult callStatic(const std::string& className, const std::string& method,
                             const std::string& signature, const int* argument,
                             bool* answer) override;
+  // Takes any class and method: there are no Java declarations to check against.
   JavaCallResult registerNative(const std::string& className, const std::string& method,
                                 IntHandler handler) override;
 

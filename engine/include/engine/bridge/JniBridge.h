@@ -22,7 +22,8 @@ class JniBridge : public JavaBridge {
  public:
   // `vm` is not owned and outlives the bridge: on Android the one JNI_OnLoad receives. Classes are
   // looked up on first use and kept; a thread without Java frames finds only the system class
-  // loader's classes, so make the first call of each class from a Java thread.
+  // loader's classes, so make the first call of each class from a Java thread. A null `vm` makes
+  // every call fail.
   explicit JniBridge(JavaVM* vm);
   // Removes this bridge's native handlers: the methods stay bound and drop their calls.
   ~JniBridge() override;

@@ -60,7 +60,8 @@ class Node : public Ref {
   void setPosition(Vec2 position) { position_ = position; }
   void setPosition(float x, float y) { position_ = {x, y}; }
   Vec2 anchorPoint() const { return anchor_; }
-  void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+  // Virtual so that a node may hand the point on to the child that shows it.
+  virtual void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
   Size contentSize() const { return contentSize_; }
   virtual void setContentSize(Size size) { contentSize_ = size; }
   float scaleX() const { return scaleX_; }
@@ -84,7 +85,8 @@ class Node : public Ref {
   bool isVisible() const { return visible_; }
   void setVisible(bool visible) { visible_ = visible; }
   uint8_t opacity() const { return opacity_; }
-  void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+  // Virtual like setAnchorPoint().
+  virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
   Color3B color() const { return color_; }
   void setColor(Color3B color) { color_ = color; }
   // With cascading on, this node's opacity (colour) multiplies into its children's.
@@ -142,8 +144,9 @@ class Node : public Ref {
   // Draws the node itself with its world transform; plain nodes draw nothing.
   virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
   // The drawing walk: children with negative z-order, the node, the others; an invisible
-  // node hides its subtree.
-  void visit(Renderer& renderer, const AffineTransform& parentWorld);
+  // node hides its subtree. Virtual so that a node may bracket its subtree (a clip); overrides
+  // call the base for the walk itself.
+  virtual void visit(Renderer& renderer, const AffineTransform& parentWorld);
 
  protected:
   Node() = default;

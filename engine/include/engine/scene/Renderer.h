@@ -1,5 +1,5 @@
-// scene: the drawing interface that the node walk draws into. Backends implement it; the null
-// renderer draws nothing, for simulations and tests of the walk itself.
+// scene: the drawing interface that the node walk draws into, with its clip stack. Backends
+// implement it; the null renderer draws nothing, for simulations and tests of the walk itself.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,12 @@ class Renderer {
   // Fills `count / 3` triangles given corner by corner in one colour.
   virtual void drawTriangles(const Vec2* /*corners*/, size_t /*count*/,
                              const AffineTransform& /*world*/, Color4B /*color*/) {}
+
+  // Until the matching popClip(), drawing shows only inside the output's axis-aligned bounds of
+  // `rect` under `world`, intersected with the clips pushed before it. A frame begins unclipped;
+  // pushes and pops pair up within it.
+  virtual void pushClip(const Rect& /*rect*/, const AffineTransform& /*world*/) {}
+  virtual void popClip() {}
 
   // Two triangles over the rectangle.
   void fillRect(const Rect& rect, const AffineTransform& world, Color4B color);

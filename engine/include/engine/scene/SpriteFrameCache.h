@@ -14,10 +14,8 @@ class SpriteFrameCache {
  public:
   static SpriteFrameCache& shared();
 
-  // Reads an atlas file through FileReader::shared() and adds its regions under their names; the
-  // image is taken from the TextureCache, named relative to the atlas file's folder. All or
-  // nothing: false (and nothing added) for a missing file, bad XML, a missing image or a bad
-  // region, with the reason logged.
+  // Reads an atlas file with AtlasFile::read() and adds its regions under their names. All or
+  // nothing: false (and nothing added) when the reading fails.
   bool addSpriteFrames(const std::string& atlasFile);
   // Replaces what the name held; a null frame is refused.
   bool addSpriteFrame(const std::string& name, const RefPtr<SpriteFrame>& frame);

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Every field is optional; an absent one leaves that part of the widget as it was set.
+// Every field is optional; an absent one leaves that side of the widget as it was set.
 // Percentages are 0-100 of the parent's content size; margins are design units from the
 // parent's edges to the widget's box (scale included). A margin wins over a percent position on
 // its axis; a left and a right margin together (or a top and a bottom one) also set the size.

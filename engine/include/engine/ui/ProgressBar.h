@@ -30,7 +30,7 @@ class ProgressBar : public Widget {
   void setDirection(BarDirection direction);
   BarDirection direction() const { return direction_; }
 
-  // Non-owning: the sprite that draws the filled part.
+  // Non-owning: the sprite that draws the filled share.
   Sprite* barSprite() const { return bar_.get(); }
 
   void setContentSize(Size size) override;

@@ -55,6 +55,8 @@ class ScrollView : public Widget {
 
   void setContentSize(Size size) override;
   void update(float dt) override;
+  // Clips the drawing of everything inside to the view's box.
+  void visit(Renderer& renderer, const AffineTransform& parentWorld) override;
 
   // Called by widgets inside for the touches they claim, so that a drag scrolls the view and
   // takes the touch from them.

@@ -13,8 +13,7 @@ class Text : public Widget {
   // No font yet: the text is kept and shown once a font is set. Anchor (0.5, 0.5).
   static RefPtr<Text> create();
   // A font that cannot be loaded gives a text without a visible label, not null.
-  static RefPtr<Text> create(const std::string& text, const std::string& fontFile,
-                             float fontSize);
+  static RefPtr<Text> create(const std::string& text, const std::string& fontFile, float fontSize);
 
   bool init() override;
 

@@ -54,7 +54,7 @@ class Widget : public Node {
 
   // --- Copies -------------------------------------------------------------------------------
   // A copy of the widget and its widget subtree (names, tags, geometry, look, settings, images),
-  // without callbacks and not attached anywhere; null when a part cannot be made. Nodes that
+  // without callbacks and not attached anywhere; null when a piece cannot be made. Nodes that
   // are not widgets (added by hand) are not copied.
   RefPtr<Widget> clone() const;
 

@@ -22,17 +22,20 @@ constexpr auto kPause = 10ms;
 
 // The process's one VM (a second cannot be created), made on first use and never destroyed. -Xrs
 // leaves SIGINT, SIGTERM and SIGQUIT to the test runner; the VM still handles SIGSEGV itself and
-// chains the faults that are not its own to the handler installed before it.
+// chains the faults that are not its own to the handler installed before it (a sanitizer's). No
+// attach listener: its thread races the VM's exit handler under the thread sanitizer.
 JavaVM* testVm() {
   static JavaVM* const vm = [] {
     std::string classPath = std::string("-Djava.class.path=") + VARNOK_BRIDGE_CLASS_PATH;
     std::string reduceSignals = "-Xrs";
-    JavaVMOption options[2] = {};
+    std::string noAttach = "-XX:+DisableAttachMechanism";
+    JavaVMOption options[3] = {};
     options[0].optionString = classPath.data();
     options[1].optionString = reduceSignals.data();
+    options[2].optionString = noAttach.data();
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = 3;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* created = nullptr;

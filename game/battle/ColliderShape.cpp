@@ -1,0 +1,258 @@
+#include "battle/ColliderShape.h"
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <cmath>
+#include <utility>
+
+#include "battle/ColliderBox.h"
+#include "battle/ColliderCircle.h"
+#include "battle/Thing.h"
+
+using engine::Vec2;
+
+namespace {
+
+// π/180 as a 32-bit float. The engine turns nodes clockwise in degrees, Box2D counter-clockwise
+// in radians, hence the sign where it is used.
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+struct Pose {
+  Vec2 position;
+  float angle;
+};
+
+Pose PoseOf(const Thing& thing) {
+  return {thing.position(), -thing.rotation() * kRadiansPerDegree};
+}
+
+bool IsFinite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Box2D asserts on NaN inside its ray casts; a broken placement simply touches nothing.
+bool IsFinite(const Pose& pose) {
+  return IsFinite(pose.position) && std::isfinite(pose.angle);
+}
+
+b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+
+Vec2 FromB2(const b2Vec2& v) {
+  return {v.x, v.y};
+}
+
+// Shapes are turned about the thing's origin and then carry their own orientation, so the
+// Box2D transform only translates.
+b2Transform TranslationTo(Vec2 centre) {
+  b2Transform transform;
+  transform.p = ToB2(centre);
+  transform.q.Set(0.0f);
+  return transform;
+}
+
+Vec2 WorldCentre(Vec2 local, const Pose& pose) {
+  return (pose.angle != 0.0f ? local.rotated(pose.angle) : local) + pose.position;
+}
+
+Vec2 HalfSize(const ColliderBox& box) {
+  return {box.GetRect().size.width / 2, box.GetRect().size.height / 2};
+}
+
+Vec2 BoxCentre(const ColliderBox& box, const Pose& pose) {
+  return WorldCentre(box.GetRect().origin + HalfSize(box), pose);
+}
+
+struct PlacedBox {
+  b2PolygonShape polygon;
+  b2Transform transform;
+};
+
+PlacedBox Place(const ColliderBox& box, const Pose& pose) {
+  const Vec2 half = HalfSize(box);
+  PlacedBox placed;
+  placed.polygon.SetAsBox(half.x, half.y, b2Vec2(0.0f, 0.0f), pose.angle);
+  placed.transform = TranslationTo(BoxCentre(box, pose));
+  return placed;
+}
+
+struct PlacedCircle {
+  b2CircleShape circle;
+  b2Transform transform;
+};
+
+PlacedCircle Place(const ColliderCircle& shape, const Pose& pose) {
+  PlacedCircle placed;
+  placed.circle.m_radius = shape.GetRadius();
+  placed.circle.m_p.SetZero();
+  placed.transform = TranslationTo(WorldCentre(shape.GetPos(), pose));
+  return placed;
+}
+
+bool CollideBoxes(const ColliderBox& a, const Pose& poseA, const ColliderBox& b, const Pose& poseB,
+                  Vec2& normal) {
+  // Most pairs of a frame are far apart: two upright boxes that do not even meet as rectangles
+  // need no Box2D.
+  if (poseA.angle == 0.0f && poseB.angle == 0.0f) {
+    const engine::Rect ra(BoxCentre(a, poseA) - HalfSize(a), a.GetRect().size);
+    const engine::Rect rb(BoxCentre(b, poseB) - HalfSize(b), b.GetRect().size);
+    if (!ra.intersects(rb)) return false;
+  }
+  const PlacedBox pa = Place(a, poseA);
+  const PlacedBox pb = Place(b, poseB);
+  b2Manifold manifold;
+  b2CollidePolygons(&manifold, &pa.polygon, pa.transform, &pb.polygon, pb.transform);
+  if (manifold.pointCount < 1) return false;
+  // Box2D reports the normal of the face it took as reference; a face of B points back at A.
+  const Vec2 faceNormal = FromB2(manifold.localNormal);
+  normal = manifold.type == b2Manifold::e_faceB ? -faceNormal : faceNormal;
+  return true;
+}
+
+bool CollideCircles(const ColliderCircle& a, const Pose& poseA, const ColliderCircle& b,
+                    const Pose& poseB, Vec2& normal) {
+  const Vec2 d = WorldCentre(b.GetPos(), poseB) - WorldCentre(a.GetPos(), poseA);
+  const float reach = a.GetRadius() + b.GetRadius();
+  if (d.x * d.x + d.y * d.y > reach * reach) return false;
+  normal = d.normalized();
+  return true;
+}
+
+// The normal points from the box towards the circle.
+bool CollideBoxCircle(const ColliderBox& box, const Pose& boxPose, const ColliderCircle& circle,
+                      const Pose& circlePose, Vec2& normal) {
+  const PlacedBox pb = Place(box, boxPose);
+  const PlacedCircle pc = Place(circle, circlePose);
+  b2Manifold manifold;
+  b2CollidePolygonAndCircle(&manifold, &pb.polygon, pb.transform, &pc.circle, pc.transform);
+  if (manifold.pointCount == 0) return false;
+  normal = FromB2(manifold.localNormal);
+  return true;
+}
+
+const ColliderBox& AsBox(const ColliderShape& shape) {
+  return static_cast<const ColliderBox&>(shape);
+}
+
+const ColliderCircle& AsCircle(const ColliderShape& shape) {
+  return static_cast<const ColliderCircle&>(shape);
+}
+
+}  // namespace
+
+engine::RefPtr<ColliderShape> ColliderShape::CreateCollider(const sColliderInfo* info) {
+  if (info == nullptr) return nullptr;
+  switch (info->type) {
+    case s_nTypeBox:
+      return ColliderBox::Create(info->rect);
+    case s_nTypeCircle:
+      return ColliderCircle::Create(info->pos, info->radius);
+    default:
+      return nullptr;
+  }
+}
+
+bool ColliderShape::Collider(const ColliderShape* a, const ColliderShape* b, Vec2 posA, Vec2 posB,
+                             float angleA, float angleB, ColliderInfo* info) {
+  const Pose poseA{posA, angleA};
+  const Pose poseB{posB, angleB};
+  if (a == nullptr || b == nullptr || !IsFinite(poseA) || !IsFinite(poseB)) return false;
+  const int typeA = a->GetType();
+  const int typeB = b->GetType();
+  Vec2 normal;
+  bool hit = false;
+  if (typeA == s_nTypeBox && typeB == s_nTypeBox) {
+    hit = CollideBoxes(AsBox(*a), poseA, AsBox(*b), poseB, normal);
+  } else if (typeA == s_nTypeCircle && typeB == s_nTypeCircle) {
+    hit = CollideCircles(AsCircle(*a), poseA, AsCircle(*b), poseB, normal);
+  } else if (typeA == s_nTypeBox && typeB == s_nTypeCircle) {
+    hit = CollideBoxCircle(AsBox(*a), poseA, AsCircle(*b), poseB, normal);
+  } else if (typeA == s_nTypeCircle && typeB == s_nTypeBox) {
+    hit = CollideBoxCircle(AsBox(*b), poseB, AsCircle(*a), poseA, normal);
+    normal = -normal;
+  }
+  if (hit && info != nullptr) {
+    info->normal1 = normal;
+    info->normal2 = -normal;
+  }
+  return hit;
+}
+
+bool ColliderShape::ColliderThing(const Thing* a, const Thing* b, ColliderInfo* info) {
+  if (a == nullptr || b == nullptr) return false;
+  const Pose poseA = PoseOf(*a);
+  const Pose poseB = PoseOf(*b);
+  const std::vector<engine::RefPtr<ColliderShape>>& shapesA = a->GetCollider();
+  const std::vector<engine::RefPtr<ColliderShape>>& shapesB = b->GetCollider();
+  for (size_t i = 0; i < shapesA.size(); ++i) {
+    for (size_t j = 0; j < shapesB.size(); ++j) {
+      if (!Collider(shapesA[i].get(), shapesB[j].get(), poseA.position, poseB.position, poseA.angle,
+                    poseB.angle, info)) {
+        continue;
+      }
+      if (info != nullptr) {
+        info->index1 = static_cast<unsigned>(i);
+        info->index2 = static_cast<unsigned>(j);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Vec2 pos, float angle,
+                            float maxFraction, RayCastInfo* info) {
+  const Pose pose{pos, angle};
+  const Vec2 end = start + ray;
+  if (shape == nullptr || !IsFinite(start) || !IsFinite(end) || !IsFinite(pose) ||
+      !std::isfinite(maxFraction)) {
+    return false;
+  }
+  b2RayCastInput input;
+  input.p1 = ToB2(start);
+  input.p2 = ToB2(end);
+  input.maxFraction = maxFraction;
+  b2RayCastOutput output;
+  bool hit = false;
+  if (shape->GetType() == s_nTypeBox) {
+    const PlacedBox placed = Place(AsBox(*shape), pose);
+    hit = placed.polygon.RayCast(&output, input, placed.transform, 0);
+  } else if (shape->GetType() == s_nTypeCircle) {
+    const PlacedCircle placed = Place(AsCircle(*shape), pose);
+    hit = placed.circle.RayCast(&output, input, placed.transform, 0);
+  }
+  if (hit && info != nullptr) {
+    info->normal = FromB2(output.normal);
+    info->fraction = output.fraction;
+  }
+  return hit;
+}
+
+bool ColliderShape::RayCastThing(Vec2 start, Vec2 ray, const Thing* thing, float maxFraction,
+                                 std::vector<RayCastInfo>* hits) {
+  if (thing == nullptr) return false;
+  const Pose pose = PoseOf(*thing);
+  const std::vector<engine::RefPtr<ColliderShape>>& shapes = thing->GetCollider();
+  const size_t first = hits != nullptr ? hits->size() : 0;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    RayCastInfo hit;
+    hit.index = static_cast<unsigned>(i);
+    if (!RayCast(start, ray, shapes[i].get(), pose.position, pose.angle, maxFraction, &hit)) {
+      continue;
+    }
+    // Without a list the answer is known at the first hit.
+    if (hits == nullptr) return true;
+    hits->push_back(hit);
+  }
+  if (hits == nullptr || hits->size() == first) return false;
+  std::vector<RayCastInfo>& list = *hits;
+  for (size_t i = first; i < list.size(); ++i) {
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      if (list[i].fraction > list[j].fraction) std::swap(list[i], list[j]);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "battle/ThingRegistry.h"
+
+ThingRegistry* ThingRegistry::s_pCurrent = nullptr;

@@ -1,0 +1,125 @@
+#include "fx/ParticleManager.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/Utils.h"
+#include "fx/ParticleAction.h"
+#include "fx/ParticleComplex.h"
+#include "fx/ParticleFram.h"
+#include "fx/ParticleGeneral.h"
+#include "fx/ParticleInfoReader.h"
+#include "fx/ParticleReal.h"
+
+std::unique_ptr<ParticleManager> ParticleManager::s_pInstance;
+
+namespace {
+
+// The kind record behind the base, built by the kind's create; null on a mismatch.
+template <typename Kind, typename Info>
+engine::RefPtr<ParticleBase> Build(const sParticleInfo& info) {
+  const auto* kindInfo = dynamic_cast<const Info*>(&info);
+  if (kindInfo == nullptr) return nullptr;
+  return Kind::create(*kindInfo);
+}
+
+}  // namespace
+
+ParticleManager* ParticleManager::GetInstance() {
+  if (!s_pInstance) s_pInstance.reset(new ParticleManager);
+  return s_pInstance.get();
+}
+
+void ParticleManager::ResetForTest() {
+  s_pInstance.reset(new ParticleManager);
+}
+
+bool ParticleManager::Create(const std::string& path) {
+  const std::string text = GetEncFileData(path);
+  tinyxml2::XMLDocument document;
+  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (root == nullptr) return false;
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement("Particle"); e != nullptr;
+       e = e->NextSiblingElement("Particle")) {
+    const char* id = e->Attribute("id");
+    if (id == nullptr || m_particleInfos.count(id) != 0) continue;
+    if (std::unique_ptr<sParticleInfo> info = ReadParticleInfo(*e)) {
+      m_particleInfos.emplace(info->id, std::move(info));
+    }
+  }
+  FindUnbuildable();
+  return true;
+}
+
+void ParticleManager::FindUnbuildable() {
+  // Depth-first over what each effect names, with an explicit stack so that a long chain in the
+  // file cannot exhaust the call stack. An id met again on the current path is a cycle, which
+  // would build effects without end; a chain deeper than kMaxNesting would recurse as deep when
+  // built.
+  struct sVisit {
+    std::string id;
+    std::vector<std::string> named;
+    size_t next = 0;
+    int height = 1;
+    bool bad = false;
+  };
+  std::map<std::string, int> heights;  // levels of nesting below and including the id; -1: bad
+  std::set<std::string> onPath;
+  const auto fold = [](sVisit& visit, int height) {
+    if (height < 0) visit.bad = true;
+    visit.height = std::max(visit.height, height + 1);
+  };
+  for (const auto& [rootId, rootInfo] : m_particleInfos) {
+    if (heights.count(rootId) != 0) continue;
+    std::vector<sVisit> stack;
+    stack.push_back({rootId, NamedParticleIds(*rootInfo)});
+    onPath.insert(rootId);
+    while (!stack.empty()) {
+      sVisit& top = stack.back();
+      if (top.next < top.named.size()) {
+        const std::string id = top.named[top.next++];
+        const auto known = heights.find(id);
+        if (known != heights.end()) {
+          fold(top, known->second);
+          continue;
+        }
+        const auto info = m_particleInfos.find(id);
+        if (info == m_particleInfos.end() || onPath.count(id) != 0) {
+          top.bad = true;
+          continue;
+        }
+        onPath.insert(id);
+        stack.push_back({id, NamedParticleIds(*info->second)});
+        continue;
+      }
+      const int height = top.bad || top.height > kMaxNesting ? -1 : top.height;
+      heights[top.id] = height;
+      onPath.erase(top.id);
+      stack.pop_back();
+      if (!stack.empty()) fold(stack.back(), height);
+    }
+  }
+  m_unbuildable.clear();
+  for (const auto& [id, height] : heights) {
+    if (height < 0) m_unbuildable.insert(id);
+  }
+}
+
+engine::RefPtr<ParticleBase> ParticleManager::CreateParticle(const std::string& id) {
+  const sParticleInfo* info = GetParticleInfo(id);
+  if (info == nullptr || m_unbuildable.count(id) != 0) return nullptr;
+  if (info->type == "fram") return Build<ParticleFram, sFramParticleInfo>(*info);
+  if (info->type == "real") return Build<ParticleReal, sRealParticleInfo>(*info);
+  if (info->type == "complex") return Build<ParticleComplex, sComplexParticleInfo>(*info);
+  if (info->type == "action") return Build<ParticleAction, sActionParticleInfo>(*info);
+  if (info->type == "general") return Build<ParticleGeneral, sGeneralParticleInfo>(*info);
+  return nullptr;
+}
+
+const sParticleInfo* ParticleManager::GetParticleInfo(const std::string& id) const {
+  const auto found = m_particleInfos.find(id);
+  return found == m_particleInfos.end() ? nullptr : found->second.get();
+}

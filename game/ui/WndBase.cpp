@@ -1,0 +1,84 @@
+#include "ui/WndBase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "app/Utils.h"
+#include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/ui/FindByName.h"
+#include "engine/ui/LayoutLoader.h"
+
+std::function<engine::Node*()> WndBase::s_battleSceneHook;
+
+bool WndBase::init(const std::string& layout, int greyAlpha) {
+  m_id = 0;
+  const auto alpha = static_cast<uint8_t>(std::clamp(greyAlpha, 0, 255));
+  m_greyLayer = engine::LayerColor::create({0, 0, 0, alpha}, {s_fGreySize, s_fGreySize});
+  if (!m_greyLayer) return false;
+  m_greyLayer->setPosition(0, 0);
+  m_greyLayer->setVisible(false);
+  addChild(m_greyLayer);
+  m_greyVisible = false;
+  if (layout.empty()) return true;
+
+  m_root = engine::LayoutLoader::load(layout);
+  if (!m_root) m_root = engine::Widget::create();
+  if (!m_root) return false;
+  m_root->applyLayout(engine::Core::instance().visibleSize());
+  addChild(m_root);
+  return true;
+}
+
+WndBase::~WndBase() {
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  for (const engine::RefPtr<engine::EventListener>& listener : m_listeners) {
+    events.removeListener(listener.get());
+  }
+}
+
+void WndBase::SetGreyLayerVisible(bool visible) {
+  if (visible == m_greyVisible) return;
+  m_greyVisible = visible;
+  if (m_greyLayer) m_greyLayer->setVisible(visible);
+}
+
+void WndBase::OnShow() {
+  setVisible(true);
+}
+
+void WndBase::OnHide() {
+  setVisible(false);
+}
+
+engine::Node* WndBase::GetWidgetByName(engine::Node* root, const std::string& name) {
+  return engine::findByName(root, name);
+}
+
+void WndBase::SetBattleSceneHook(std::function<engine::Node*()> hook) {
+  s_battleSceneHook = std::move(hook);
+}
+
+void WndBase::AddCustomEventListener(const std::string& name, std::function<void(void*)> callback) {
+  engine::RefPtr<engine::CustomListener> listener =
+      engine::CustomListener::create(name, std::move(callback));
+  // A fixed priority rather than the window as owner: a detached window keeps hearing.
+  engine::Core::instance().events().addListener(listener, 1);
+  m_listeners.push_back(listener);
+}
+
+void WndBase::PauseBattleScene() {
+  PauseNode(RunningBattleScene(), this);
+}
+
+void WndBase::ResumeBattleScene() {
+  ResumeNode(RunningBattleScene());
+}
+
+engine::Node* WndBase::RunningBattleScene() {
+  if (!s_battleSceneHook) return nullptr;
+  engine::Node* battle = s_battleSceneHook();
+  const bool running = battle != nullptr && battle == engine::Core::instance().runningScene();
+  return running ? battle : nullptr;
+}

@@ -1,0 +1,82 @@
+// ui: WndBase, the base of every window: a node with a hidden dimming layer, the tree loaded from
+// the window's layout file, the id the window manager gives it, and the custom-event listeners
+// the window registers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/event/EventListener.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
+
+class WndBase : public engine::Node {
+ public:
+  // What WndBase itself answers from GetWndType(): no window class has it.
+  static constexpr int s_nWndType = 16;
+  // The alpha every window gives its dimming layer.
+  static constexpr int s_nGreyAlpha = 160;
+  // The dimming layer's side in design units, enough to cover any screen from the window's origin.
+  static constexpr float s_fGreySize = 1800;
+
+  // Window classes override the parameterless set-up, which calls init(layout, greyAlpha).
+  using engine::Node::init;
+  // Adds the hidden dimming layer (black at greyAlpha, clamped to 0-255) as the first child,
+  // then the layout's tree sized to the visible area as the second. An empty path loads nothing.
+  // A layout that is missing or cannot be read still gives a window (the engine's loader logs
+  // why, naming the file): its root is an empty widget of the visible size, so that every
+  // window type keeps its window and its id. False only when the engine cannot make a node.
+  bool init(const std::string& layout, int greyAlpha);
+
+  virtual void SetWndID(int id) { m_id = id; }
+  // Shows or hides the dimming layer when the value changes.
+  virtual void SetGreyLayerVisible(bool visible);
+  virtual int GetWndID() const { return m_id; }
+  virtual int GetWndType() const { return s_nWndType; }
+  // Makes the window visible; window classes extend it.
+  virtual void OnShow();
+  // Makes the window invisible; it stays attached.
+  virtual void OnHide();
+  // Called each time the window is attached to a canvas.
+  virtual void OnEnterScene() {}
+  virtual void OnMsg(const std::string& /*name*/, int /*a*/, int /*b*/) {}
+
+  bool IsGreyLayerVisible() const { return m_greyVisible; }
+
+  // Depth first in child order, root itself first: the first node named `name`; null when
+  // none is (or root is null). Non-owning.
+  static engine::Node* GetWidgetByName(engine::Node* root, const std::string& name);
+
+  // Tells the windows that pause a battle which node is the battle scene (null when there is
+  // none); the battle scene installs it. An empty hook means no battle is ever paused.
+  static void SetBattleSceneHook(std::function<engine::Node*()> hook);
+
+ protected:
+  WndBase() = default;
+  ~WndBase() override;
+
+  // Registers a listener of the custom event `name` with the engine's dispatcher. It hears the
+  // event whether or not the window is attached, until the window is destroyed.
+  void AddCustomEventListener(const std::string& name, std::function<void(void*)> callback);
+
+  // For the windows shown over a battle: pause the battle scene's whole tree except this
+  // window's subtree, and resume all of it. Both act only while the battle scene is the running
+  // scene.
+  void PauseBattleScene();
+  void ResumeBattleScene();
+
+  // Non-null once init(layout, ...) ran with a layout path.
+  engine::RefPtr<engine::Widget> m_root;
+
+ private:
+  static engine::Node* RunningBattleScene();
+
+  static std::function<engine::Node*()> s_battleSceneHook;
+
+  int m_id = 0;
+  engine::RefPtr<engine::LayerColor> m_greyLayer;
+  bool m_greyVisible = false;
+  std::vector<engine::RefPtr<engine::EventListener>> m_listeners;
+};

@@ -1,0 +1,121 @@
+#include "app/LogoScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/app/StartUpTest.h"
+#include "ui/AdWnd.h"
+#include "ui/BattleWnd.h"
+
+namespace {
+
+class LogoSceneTest : public startup::StartUpTest {};
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+TEST_F(LogoSceneTest, TheResourceListGivesImagesAndPositiveSoundIdsInFileOrder) {
+  const struct {
+    std::string folder;
+    Strings images;
+    Ints sounds;
+  } cases[] = {
+      {startup::kFixtures + "/res-list", {"Image/a.png", "Image/b.png"}, {7, 1000}},
+      {folder_.path("empty"), {}, {}},
+      {folder_.path("broken"), {}, {}},
+      {folder_.path("absent"), {}, {}},
+  };
+  folder_.write("empty/Config/LoadingRes.xml", "<LoadingRes/>");
+  folder_.write("broken/Config/LoadingRes.xml", "<LoadingRes><res res=\"Image/a.png\"/>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    engine::FileReader::shared().setSearchPaths({c.folder});
+    const engine::RefPtr<LogoScene> logo = LogoScene::create();
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->GetImages(), c.images);
+    EXPECT_EQ(logo->GetSounds(), c.sounds);
+    EXPECT_FALSE(logo->IsLoaded());
+  }
+}
+
+TEST_F(LogoSceneTest, TheLogoShowsItsImagesOverTheWindowCanvas) {
+  engine::FileReader::shared().setSearchPaths({startup::kAssets});
+  const engine::RefPtr<LogoScene> logo = LogoScene::create();
+  ASSERT_TRUE(logo);
+  const std::vector<engine::RefPtr<engine::Node>> children = logo->children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0].get(), logo->GetCanvas());
+  EXPECT_EQ(UIManager::GetInstance()->GetCanvas(), logo->GetCanvas());
+  EXPECT_FLOAT_EQ(children[1]->scaleX(), 5.0f);
+  EXPECT_FLOAT_EQ(children[2]->scaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(children[2]->position().x, 360);
+  EXPECT_FLOAT_EQ(children[2]->position().y, 240);
+}
+
+TEST_F(LogoSceneTest, LoadingPreloadsWindowsImagesAndSoundsThenGivesWayToTheMenu) {
+  Launch(CopyAssets(), 1);
+  LogoScene* logo = Running<LogoScene>();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_TRUE(logo->IsLoaded()) << "the load step runs on the first frame";
+  EXPECT_TRUE(logo->OnTouchBegan({})) << "a loaded logo swallows touches";
+  EXPECT_NE(engine::TextureCache::shared().get("Image/Logo/actor.png"), nullptr);
+  using Call = engine::NullAudioEngine::Call;
+  std::vector<Call> preloads;
+  for (const Call& call : audio_->calls()) {
+    if (call.kind == Call::Kind::kPreloadEffect || call.kind == Call::Kind::kPreloadMusic) {
+      preloads.push_back(call);
+    }
+  }
+  ASSERT_EQ(preloads.size(), 2u);
+  EXPECT_EQ(preloads[0].kind, Call::Kind::kPreloadEffect);
+  EXPECT_EQ(preloads[0].file, "Sound/click.wav");
+  EXPECT_EQ(preloads[1].kind, Call::Kind::kPreloadMusic);
+  EXPECT_EQ(preloads[1].file, "Sound/music.ogg");
+
+  Step(1);
+  ASSERT_NE(Running<MainScene>(), nullptr);
+  // The nine windows were made in type order before any was shown: ids 1 to 9.
+  UIManager* ui = UIManager::GetInstance();
+  EXPECT_EQ(ui->ShowWndByType(BattleWnd::s_nWndType), 1);
+  EXPECT_EQ(ui->ShowWndByType(AdWnd::s_nWndType), 9);
+}
+
+TEST_F(LogoSceneTest, ALogoStillLoadingClaimsNoTouch) {
+  engine::FileReader::shared().setSearchPaths({startup::kAssets});
+  const engine::RefPtr<LogoScene> logo = LogoScene::create();
+  ASSERT_TRUE(logo);
+  EXPECT_FALSE(logo->OnTouchBegan({}));
+}
+
+TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
+  const std::string broken = CopyAssets();
+  std::filesystem::remove(broken + "/Config/UnitConfig.xml");
+  for (const std::string& assets : {folder_.path("empty"), broken}) {
+    SCOPED_TRACE(assets);
+    ResetAll();
+    audio_->clearCalls();
+    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    std::filesystem::create_directories(folder_.path("empty"));
+    Launch(assets, 5);
+    LogoScene* logo = Running<LogoScene>();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->IsLoaded());
+    EXPECT_FALSE(logo->OnTouchBegan({}));
+    EXPECT_FALSE(engine::SettingsStore::shared().contains(SaveDataCenter::kGlobalDataKey));
+    EXPECT_TRUE(SoundManager::GetInstance()->GetSoundList().empty());
+    EXPECT_TRUE(audio_->calls().empty());
+    // No window was preloaded: the first one shown now gets the first id.
+    EXPECT_EQ(UIManager::GetInstance()->ShowWndByType(AdWnd::s_nWndType), 1);
+  }
+}
+
+TEST_F(LogoSceneTest, AMissingResourceListStillReachesTheMenu) {
+  const std::string assets = CopyAssets();
+  std::filesystem::remove(assets + "/Config/LoadingRes.xml");
+  Launch(assets, 3);
+  EXPECT_NE(Running<MainScene>(), nullptr);
+}
+
+}  // namespace
