@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 
@@ -86,6 +87,8 @@ TEST_F(CoreTest, StoppedLoopRunsNoFrames) {
   int updates = 0;
   scene->schedule([&](float) { ++updates; }, 0, "count");
   core.step(kFrame);
+  EXPECT_EQ(updates, 0);  // the scene entered at the end of that frame
+  core.step(kFrame);
   EXPECT_EQ(updates, 1);
 
   core.stopLoop();
@@ -94,6 +97,27 @@ TEST_F(CoreTest, StoppedLoopRunsNoFrames) {
   core.startLoop();
   EXPECT_TRUE(core.step(kFrame));
   EXPECT_EQ(updates, 2);
+}
+
+TEST_F(CoreTest, ASceneIsDrawnInTheFrameItEntersAndItsTimersRunInTheNext) {
+  class CountingScene : public Scene {
+   public:
+    static RefPtr<CountingScene> create() { return initOrNull(new CountingScene); }
+    void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) override { ++draws; }
+    int draws = 0;
+  };
+  Core& core = Core::instance();
+  NullRenderer renderer;
+  core.setRenderer(&renderer);
+  RefPtr<CountingScene> scene = CountingScene::create();
+  int timerRuns = 0;
+  scene->scheduleOnce([&](float) { ++timerRuns; }, 0, "load");
+  core.runWithScene(scene);
+  core.step(kFrame);
+  EXPECT_EQ(scene->draws, 1);
+  EXPECT_EQ(timerRuns, 0);
+  core.step(kFrame);
+  EXPECT_EQ(timerRuns, 1);
 }
 
 TEST_F(CoreTest, TaskPostedFromAnotherThreadRunsOnTheLoopThread) {

@@ -56,9 +56,11 @@ TEST_F(LogoSceneTest, TheLogoShowsItsImagesOverTheWindowCanvas) {
 
 TEST_F(LogoSceneTest, LoadingPreloadsWindowsImagesAndSoundsThenGivesWayToTheMenu) {
   Launch(CopyAssets(), 1);
-  LogoScene* logo = Running<LogoScene>();
+  const engine::RefPtr<LogoScene> logo(Running<LogoScene>());
   ASSERT_NE(logo, nullptr);
-  EXPECT_TRUE(logo->IsLoaded()) << "the load step runs on the first frame";
+  EXPECT_FALSE(logo->IsLoaded()) << "the first frame only shows the logo";
+  Step(1);
+  EXPECT_TRUE(logo->IsLoaded()) << "the load step runs in the frame after the logo was drawn";
   EXPECT_TRUE(logo->OnTouchBegan({})) << "a loaded logo swallows touches";
   EXPECT_NE(engine::TextureCache::shared().get("Image/Logo/actor.png"), nullptr);
   using Call = engine::NullAudioEngine::Call;
@@ -74,8 +76,7 @@ TEST_F(LogoSceneTest, LoadingPreloadsWindowsImagesAndSoundsThenGivesWayToTheMenu
   EXPECT_EQ(preloads[1].kind, Call::Kind::kPreloadMusic);
   EXPECT_EQ(preloads[1].file, "Sound/music.ogg");
 
-  Step(1);
-  ASSERT_NE(Running<MainScene>(), nullptr);
+  ASSERT_NE(Running<MainScene>(), nullptr) << "the menu follows in the same frame";
   // The nine windows were made in type order before any was shown: ids 1 to 9.
   UIManager* ui = UIManager::GetInstance();
   EXPECT_EQ(ui->ShowWndByType(BattleWnd::s_nWndType), 1);

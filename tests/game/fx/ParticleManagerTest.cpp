@@ -132,7 +132,7 @@ TEST_F(ParticleManagerTest, BadEffectsAreSkippedOrNotBuilt) {
       {"ActionWithoutRes", false},  //
       {"FrameWithoutRes", false},   //
       {"SheetWithoutRes", false},   //
-      {"PartWithoutName", false},   //
+      {"ChildWithoutName", false},   //
       {"NotAParticle", false},      // not a "Particle" element
       {"Nowhere", false},           // never defined
       {"NoFrames", true},           // a frame animation without frames

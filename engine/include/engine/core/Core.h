@@ -35,8 +35,9 @@ class Core {
   EventDispatcher& events() { return *events_; }
 
   // --- Scenes -------------------------------------------------------------------------------
-  // Both take effect at the start of the next frame: the new scene enters, then the old one
-  // leaves and is released. A second call before that frame wins.
+  // Both take effect late in the current frame (or the next one, if called between frames),
+  // just before drawing: the new scene enters, then the old one leaves and is released. A
+  // second call before then wins.
   void runWithScene(const RefPtr<Scene>& scene);
   void replaceScene(const RefPtr<Scene>& scene);
   Scene* runningScene() const { return running_.get(); }
@@ -64,7 +65,7 @@ class Core {
   void end() { ended_ = true; }
   bool hasEnded() const { return ended_; }
 
-  // One frame of dt seconds: scene switch, posted tasks, scheduler, actions, drawing. Does
+  // One frame of dt seconds: posted tasks, scheduler, actions, scene switch, drawing. Does
   // nothing and returns false while the loop is stopped.
   bool step(float dt);
   uint64_t frameCount() const { return frames_; }
