@@ -42,6 +42,7 @@ std::string playerUsage() {
          "  --scale K         window of K x the 720 x 480 design size (default 2)\n"
          "  --assets DIR      root of the game's data files (default: the build's assets/)\n"
          "  --demo            play the engine demo instead of the game\n"
+         "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --help            this text\n";
 }
 
@@ -61,7 +62,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
-        flag != "--scale" && flag != "--assets") {
+        flag != "--scale" && flag != "--assets" && flag != "--stage") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc) return failure(flag + " needs a value");
@@ -76,6 +77,9 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       const auto scale = number<int>(value, 1, 8);
       if (!scale) return failure("--scale takes a whole number from 1 to 8");
       options.scale = *scale;
+    } else if (flag == "--stage") {
+      options.stage = number<int>(value, 0, INT32_MAX);
+      if (!options.stage) return failure("--stage takes a stage number (0 for the first stage)");
     } else if (flag == "--screenshot") {
       options.screenshot = value;
     } else if (flag == "--data-dir") {

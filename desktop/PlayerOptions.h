@@ -16,6 +16,8 @@ struct PlayerOptions {
   int scale = 2;
   std::string assets;  // the first search path
   bool demo = false;   // the engine demo instead of the game
+  // A stage index: its battle is entered once start-up reaches the menu.
+  std::optional<int> stage;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

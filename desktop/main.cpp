@@ -11,6 +11,7 @@
 #include "FontLocator.h"
 #include "Player.h"
 #include "PlayerOptions.h"
+#include "StageShortcut.h"
 #include "app/AppInit.h"
 
 namespace {
@@ -55,5 +56,9 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
-  return varnok::Player(*parsed.options).run(*VarnokAppInit());
+  engine::Application& game = *VarnokAppInit();
+  if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);
+  varnok::StageShortcut shortcut(game, *parsed.options->stage);
+  const int code = varnok::Player(*parsed.options).run(shortcut);
+  return shortcut.failed() ? 2 : code;
 }

@@ -1,0 +1,47 @@
+#include "StageShortcut.h"
+
+#include <cstdio>
+
+#include "app/GameScene.h"
+#include "app/MainScene.h"
+#include "config/DataCenter.h"
+#include "engine/core/Core.h"
+#include "engine/schedule/Scheduler.h"
+#include "save/SaveDataCenter.h"
+
+namespace varnok {
+
+StageShortcut::~StageShortcut() {
+  engine::Core::instance().scheduler().unscheduleUpdate(this);
+}
+
+bool StageShortcut::launched() {
+  if (!game_.launched()) return false;
+  engine::Core::instance().scheduler().scheduleUpdate(this, [this](float) { watch(); });
+  return true;
+}
+
+void StageShortcut::watch() {
+  engine::Core& core = engine::Core::instance();
+  if (dynamic_cast<MainScene*>(core.runningScene()) == nullptr) return;
+  core.scheduler().unscheduleUpdate(this);
+
+  // The stage table is only known once start-up has loaded it.
+  if (DataCenter::GetInstance()->GetStageInfo(stage_) == nullptr) {
+    std::fprintf(stderr, "varnok: there is no stage %d (see Config/StageConfig.xml)\n", stage_);
+    failed_ = true;
+    core.end();
+    return;
+  }
+  SaveDataCenter::GetInstance()->SetSelStageIndex(stage_);
+  engine::RefPtr<GameScene> battle = GameScene::create();
+  if (!battle) {
+    std::fprintf(stderr, "varnok: stage %d has no spawn plan to play\n", stage_);
+    failed_ = true;
+    core.end();
+    return;
+  }
+  core.replaceScene(battle);
+}
+
+}  // namespace varnok

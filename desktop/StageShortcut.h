@@ -1,0 +1,32 @@
+// desktop: StageShortcut, the developer's way past the stage map: it drives the game's
+// application and, once start-up has reached the menu, enters one stage's battle.
+#pragma once
+
+#include "engine/core/Application.h"
+
+namespace varnok {
+
+class StageShortcut : public engine::Application {
+ public:
+  // `game` must outlive the shortcut.
+  StageShortcut(engine::Application& game, int stage) : game_(game), stage_(stage) {}
+  StageShortcut(engine::Application&&, int) = delete;
+  ~StageShortcut() override;
+
+  // Launches the game and watches every frame for the menu.
+  bool launched() override;
+  void enteredBackground() override { game_.enteredBackground(); }
+  void enteredForeground() override { game_.enteredForeground(); }
+
+  // True when the stage has no battle to enter; the message is on stderr and the loop ended.
+  bool failed() const { return failed_; }
+
+ private:
+  void watch();
+
+  engine::Application& game_;
+  int stage_;
+  bool failed_ = false;
+};
+
+}  // namespace varnok

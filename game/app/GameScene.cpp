@@ -1,0 +1,291 @@
+#include "app/GameScene.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/GameBackgroundLayer.h"
+#include "app/GameForegroundLayer.h"
+#include "app/GameMainLayer.h"
+#include "app/GameUILayer.h"
+#include "battle/SpawnManager.h"
+#include "battle/Thing.h"
+#include "config/DataCenter.h"
+#include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "save/SaveDataCenter.h"
+#include "ui/ResultWnd.h"
+#include "ui/UIManager.h"
+#include "ui/UnlockUnitWnd.h"
+#include "ui/WndBase.h"
+
+namespace {
+
+constexpr int kEnemyType = 1;
+constexpr int kCoinType = 3;
+
+// The stored global block, or the working copy before anything was stored.
+sGlobalData* StoredGlobalData() {
+  SaveDataCenter* save = SaveDataCenter::GetInstance();
+  sGlobalData* block = save->GetGlobalData(false);
+  return block != nullptr ? block : save->GetGlobalData(true);
+}
+
+// 3 stars, 2 stars and 1 star win prize1, prize2 and prize3.
+int Prize(const sStageInfo& stage, int stars) {
+  if (stars == 3) return stage.prize1;
+  return stars == 2 ? stage.prize2 : stage.prize3;
+}
+
+}  // namespace
+
+engine::RefPtr<GameScene> GameScene::create() {
+  return engine::initOrNull(new GameScene);
+}
+
+GameScene* GameScene::GetInstance() {
+  return dynamic_cast<GameScene*>(ThingRegistry::Current());
+}
+
+GameScene::~GameScene() {
+  ThingRegistry::ClearCurrent(this);
+}
+
+bool GameScene::init() {
+  // A battle that cannot be set up must not take the singleton from the one still running.
+  ThingRegistry* previous = ThingRegistry::Current();
+  if (SetUp()) return true;
+  ThingRegistry::SetCurrent(previous);
+  return false;
+}
+
+bool GameScene::SetUp() {
+  if (!Scene::init()) return false;
+  ThingRegistry::SetCurrent(this);
+  WndBase::SetBattleSceneHook([] { return static_cast<engine::Node*>(GameScene::GetInstance()); });
+
+  const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();
+  const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
+  if (stageInfo == nullptr) return false;
+  m_money = stageInfo->initMoney;
+  m_state = s_nStatePlaying;
+  m_time = 0.0f;
+  m_lostUnits = 0;
+
+  engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
+  if (!spawner) return false;
+  spawner->StartSpawn();
+  addChild(spawner);
+  m_spawner = spawner.get();
+
+  engine::RefPtr<GameBackgroundLayer> background = GameBackgroundLayer::create();
+  engine::RefPtr<GameMainLayer> main = GameMainLayer::create();
+  engine::RefPtr<GameForegroundLayer> foreground = GameForegroundLayer::create();
+  if (!background || !main || !foreground) return false;
+  addChild(background);
+  addChild(main);
+  addChild(foreground);
+  // The UI layer comes last of the layers: it takes the window canvas as it is made.
+  engine::RefPtr<GameUILayer> ui = GameUILayer::create();
+  if (!ui) return false;
+  addChild(ui);
+  m_layers = {background.get(), main.get(), foreground.get(), ui.get()};
+  m_mainLayer = main.get();
+
+  // In front of the windows, so it sees each touch first; it swallows none, so they see it too.
+  engine::RefPtr<engine::Node> touchNode = engine::Node::create();
+  if (!touchNode) return false;
+  addChild(touchNode);
+  const engine::RefPtr<engine::TouchListener> touches = engine::TouchListener::create();
+  touches->swallowTouches = false;
+  touches->onBegan = [this](const engine::Touch& touch) { return OnTouchBegin(touch); };
+  touches->onMoved = [this](const engine::Touch& touch) { OnTouchMove(touch); };
+  touches->onEnded = [this](const engine::Touch& touch) { OnTouchEnd(touch); };
+  engine::Core::instance().events().addListener(touches, touchNode.get());
+
+  scheduleUpdate();
+  return true;
+}
+
+void GameScene::update(float dt) {
+  m_time += dt;
+  if (m_state != s_nStatePlaying) return;
+  const ThingMap& enemies = GetThingByType(kEnemyType);
+  if (m_spawner->IsSpawnOver() && enemies.empty()) {
+    EndGame(true);
+    return;
+  }
+  for (const auto& [id, enemy] : enemies) {
+    if (enemy->position().x <= 0) {
+      EndGame(false);
+      return;
+    }
+  }
+}
+
+void GameScene::onExit() {
+  Scene::onExit();
+  m_allThings.clear();
+  for (ThingMap& things : m_thingsByType) things.clear();
+}
+
+const GameScene::ThingMap& GameScene::GetThingByType(int type) const {
+  static const ThingMap kNone;
+  if (type < 0 || type >= s_nThingTypeCount) return kNone;
+  return m_thingsByType[static_cast<size_t>(type)];
+}
+
+Thing* GameScene::GetThing(int id) const {
+  const auto it = m_allThings.find(id);
+  return it == m_allThings.end() ? nullptr : it->second;
+}
+
+void GameScene::OnAddThing(int id, Thing* thing) {
+  if (thing == nullptr || !m_allThings.emplace(id, thing).second) return;
+  const int type = thing->GetType();
+  if (type >= 0 && type < s_nThingTypeCount) {
+    m_thingsByType[static_cast<size_t>(type)][id] = thing;
+  }
+}
+
+void GameScene::OnRemoveThing(int id, Thing* thing) {
+  m_allThings.erase(id);
+  if (thing == nullptr) return;
+  const int type = thing->GetType();
+  if (type >= 0 && type < s_nThingTypeCount) m_thingsByType[static_cast<size_t>(type)].erase(id);
+}
+
+engine::Layer* GameScene::GetLayer(int index) const {
+  if (index < 0 || index >= s_nLayerCount) return nullptr;
+  return m_layers[static_cast<size_t>(index)];
+}
+
+bool GameScene::AddToMainLayer(int group, const engine::RefPtr<engine::Node>& node) {
+  return m_mainLayer->AddToLayer(group, node);
+}
+
+void GameScene::SetSpawnPosY(int lane, float y) {
+  m_spawner->SetSpawnPosY(lane, y);
+}
+
+void GameScene::SetBombPos(int index, engine::Vec2 point) {
+  m_bombPositions[index] = point;
+}
+
+int GameScene::GetMineID(int index) const {
+  const auto it = m_mineIds.find(index);
+  return it == m_mineIds.end() ? 0 : it->second;
+}
+
+bool GameScene::UseItem(int index) {
+  if (index < s_nItemMine || index > s_nItemRocket) return false;
+  sGlobalData* global = StoredGlobalData();
+  if (global->itemNum[index] <= 0) return false;
+  global->itemNum[index] -= 1;
+  SaveDataCenter::GetInstance()->SaveGlobalData(global);
+
+  const sItemUpgradeInfo* item =
+      DataCenter::GetInstance()->GetItemUpgradeInfo(global->itemUpgradeID[index]);
+  if (item == nullptr) return false;
+  switch (index) {
+    case s_nItemMine:
+      LayMines(*item);
+      break;
+    case s_nItemFreeze:
+      FreezeEnemies(*item);
+      break;
+    default:
+      FireRockets(item->damage);
+      break;
+  }
+  return true;
+}
+
+bool GameScene::HasLiveMine(int index) const {
+  const auto it = m_mineIds.find(index);
+  return it != m_mineIds.end() && GetThing(it->second) != nullptr;
+}
+
+void GameScene::LayMines(const sItemUpgradeInfo& item) {
+  for (const auto& [index, point] : m_bombPositions) {
+    if (!HasLiveMine(index)) LayMine(index, point, item.damage);
+  }
+}
+
+void GameScene::FreezeEnemies(const sItemUpgradeInfo& item) {
+  for (const auto& [id, enemy] : GetThingByType(kEnemyType)) FreezeEnemy(*enemy, item.time);
+}
+
+void GameScene::CatchCoinsAt(engine::Vec2 point) {
+  for (const auto& [id, coin] : GetThingByType(kCoinType)) {
+    if (coin->position().distance(point) < s_fCoinCatchRadius) CatchCoin(*coin);
+  }
+}
+
+bool GameScene::OnTouchBegin(const engine::Touch& touch) {
+  CatchCoinsAt(touch.location);
+  return true;
+}
+
+void GameScene::OnTouchMove(const engine::Touch& touch) {
+  CatchCoinsAt(touch.location);
+}
+
+void GameScene::OnTouchEnd(const engine::Touch& /*touch*/) {}
+
+void GameScene::LayMine(int /*index*/, engine::Vec2 /*point*/, float /*damage*/) {}
+
+void GameScene::FreezeEnemy(Thing& /*enemy*/, float /*seconds*/) {}
+
+void GameScene::FireRockets(float /*damage*/) {}
+
+void GameScene::CatchCoin(Thing& /*coin*/) {}
+
+void GameScene::EndGame(bool win) {
+  if (m_state != s_nStatePlaying) return;
+  const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();
+  if (win) {
+    WinGame(stage);
+    return;
+  }
+  m_state = s_nStateLose;
+  UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
+}
+
+void GameScene::WinGame(int stage) {
+  m_state = s_nStateWin;
+  SaveDataCenter* save = SaveDataCenter::GetInstance();
+  save->SetMaxStageIndex(stage + 1);
+
+  const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
+  UIManager* ui = UIManager::GetInstance();
+  if (stageInfo == nullptr) {
+    ui->ShowWndByType(ResultWnd::s_nWndType);
+    return;
+  }
+  int stars = 1;
+  if (m_lostUnits <= stageInfo->starLose1) {
+    stars = 3;
+  } else if (m_lostUnits <= stageInfo->starLose2) {
+    stars = 2;
+  }
+  save->SetStageStar(stage, stars);
+
+  sGlobalData* global = StoredGlobalData();
+  global->money += Prize(*stageInfo, stars);
+  save->SaveGlobalData(global);
+
+  const int unlock = stageInfo->unlockUnit;
+  const sUnitUpgradeInfo* unlockInfo =
+      unlock > 0 ? DataCenter::GetInstance()->GetUnitUpgradeInfo(unlock) : nullptr;
+  const std::vector<int>& roster = save->GetUnit();
+  // Without its upgrade record the unlock has nothing to put in the roster, so it is skipped
+  // rather than writing an id that names no unit line.
+  if (unlockInfo != nullptr && std::find(roster.begin(), roster.end(), unlock) != roster.end()) {
+    const int nextID = unlockInfo->nextID;
+    save->ReplaceUnit(unlock, nextID);
+    ui->ShowWndByType(UnlockUnitWnd::s_nWndType);
+    ui->OnMsgByType(UnlockUnitWnd::s_nWndType, "", nextID, 0);
+    return;
+  }
+  ui->ShowWndByType(ResultWnd::s_nWndType);
+}

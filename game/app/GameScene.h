@@ -1,0 +1,133 @@
+// app: GameScene, the scene of one battle: its four layers, the wave spawner, the registry of
+// every live battle object by id and by type, the battle's money, clock and lost units, the
+// win and loss checks, the end of the battle, the battle items and coin collection.
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "battle/ThingRegistry.h"
+#include "engine/base/Math.h"
+#include "engine/event/EventListener.h"
+#include "engine/scene/Scene.h"
+
+class GameMainLayer;
+class SpawnManager;
+class Thing;
+struct sItemUpgradeInfo;
+
+class GameScene : public engine::Scene, public ThingRegistry {
+ public:
+  static constexpr int s_nLayerCount = 4;
+  // Thing types with a map of their own: 0 unit, 1 enemy, 2 bullet, 3 coin, 4 mine, 5 rocket.
+  static constexpr int s_nThingTypeCount = 6;
+  static constexpr int s_nStatePlaying = 0;
+  static constexpr int s_nStateWin = 1;
+  static constexpr int s_nStateLose = 2;
+  // Battle items by index.
+  static constexpr int s_nItemMine = 0;
+  static constexpr int s_nItemFreeze = 1;
+  static constexpr int s_nItemRocket = 2;
+  // A coin this close to the finger (design units, exclusive) is caught.
+  static constexpr float s_fCoinCatchRadius = 50;
+
+  using ThingMap = std::map<int, Thing*>;
+
+  // The battle of the selected stage; null when that stage has no record or no spawn plan. A
+  // failed creation leaves the previous battle scene, if any, the current one.
+  static engine::RefPtr<GameScene> create();
+  // The battle scene whose set-up ran last, until it is destroyed; null when there is none.
+  static GameScene* GetInstance();
+
+  bool init() override;
+  // The clock, and the win and loss checks while the battle is being played.
+  void update(float dt) override;
+  // Things leaving with the scene may report to a newer battle scene; what is left of this
+  // scene's registry goes with them.
+  void onExit() override;
+
+  // --- Registry (things are owned by the scene tree, never by the maps) ---------------------
+  // The id-ordered live things of the type; an empty map for a type outside 0-5.
+  const ThingMap& GetThingByType(int type) const;
+  const ThingMap& GetAllThing() const { return m_allThings; }
+  // Null when no registered thing has the id (never one for id 0).
+  Thing* GetThing(int id) const;
+  // A known id changes nothing; a thing of a type outside 0-5 is only in the map of all things.
+  void OnAddThing(int id, Thing* thing) override;
+  // An unknown id changes nothing.
+  void OnRemoveThing(int id, Thing* thing) override;
+
+  // --- Layers ---------------------------------------------------------------------------------
+  // 0 background, 1 main, 2 foreground, 3 UI; null for any other index. Non-owning.
+  engine::Layer* GetLayer(int index) const;
+  // Adds the node to group 0-3 of the main layer (group 0 is then depth-sorted). False, with
+  // nothing added, for another group, a null node or one that has a parent already.
+  bool AddToMainLayer(int group, const engine::RefPtr<engine::Node>& node);
+  // Non-owning; the scene owns its spawner.
+  SpawnManager* GetSpawnManager() const { return m_spawner; }
+
+  // --- Battle state ---------------------------------------------------------------------------
+  // Not clamped: buying a unit may take the money below 0.
+  void AddMoney(int delta) { m_money += delta; }
+  int GetMoney() const { return m_money; }
+  // Seconds of unpaused battle.
+  float GetTime() const { return m_time; }
+  void AddLoseUnitNum(int n) { m_lostUnits += n; }
+  int GetLoseUnitNum() const { return m_lostUnits; }
+  // 0 playing, 1 won, 2 lost.
+  int GetGameState() const { return m_state; }
+
+  // Forwarded to the spawner.
+  void SetSpawnPosY(int lane, float y);
+  // Inserts or replaces the mine position of that index.
+  void SetBombPos(int index, engine::Vec2 point);
+  const std::map<int, engine::Vec2>& GetBombPos() const { return m_bombPositions; }
+  // The id of the last mine laid at the position; 0 when none was.
+  int GetMineID(int index) const;
+
+  // Fires item 0 (mines), 1 (freeze) or 2 (rockets) and takes one from the stored count. False
+  // with nothing changed for another index or a count of 0 or less; false after the item was
+  // taken when its upgrade record is missing.
+  bool UseItem(int index);
+
+  // Ends the battle as won (next stage, stars, prize, unlock, then the unlock or the result
+  // window) or lost (the result window). Only the first call counts: the end is final.
+  void EndGame(bool win);
+
+  // --- Touches ---------------------------------------------------------------------------------
+  // Both collect the coins near the finger; the touch goes on to the windows all the same.
+  // Beginning claims the touch, so that its moves arrive.
+  bool OnTouchBegin(const engine::Touch& touch);
+  void OnTouchMove(const engine::Touch& touch);
+  void OnTouchEnd(const engine::Touch& touch);
+
+ protected:
+  GameScene() = default;
+  ~GameScene() override;
+
+ private:
+  bool SetUp();
+  void WinGame(int stage);
+  bool HasLiveMine(int index) const;
+  // The walks of the items and of coin collection: they pick the targets.
+  void LayMines(const sItemUpgradeInfo& item);
+  void FreezeEnemies(const sItemUpgradeInfo& item);
+  void CatchCoinsAt(engine::Vec2 point);
+  // What happens to one target; each is the one call its battle object's class answers.
+  void LayMine(int index, engine::Vec2 point, float damage);
+  void FreezeEnemy(Thing& enemy, float seconds);
+  void FireRockets(float damage);
+  void CatchCoin(Thing& coin);
+
+  std::array<engine::Layer*, s_nLayerCount> m_layers{};
+  GameMainLayer* m_mainLayer = nullptr;
+  SpawnManager* m_spawner = nullptr;
+  std::array<ThingMap, s_nThingTypeCount> m_thingsByType;
+  ThingMap m_allThings;
+  int m_money = 0;
+  float m_time = 0.0f;
+  int m_lostUnits = 0;
+  std::map<int, engine::Vec2> m_bombPositions;
+  std::map<int, int> m_mineIds;
+  int m_state = s_nStatePlaying;
+};

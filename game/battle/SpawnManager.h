@@ -1,0 +1,76 @@
+// battle: SpawnManager, the battle's wave spawner: it holds the selected stage's spawn plan,
+// the lanes' spawn points and the spawn sets of the waves that have started.
+#pragma once
+
+#include <list>
+#include <map>
+
+#include "config/ConfigRecords.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Node.h"
+
+class GameScene;
+
+class SpawnManager : public engine::Node {
+ public:
+  // Spawn points lie this far right of the visible area.
+  static constexpr float s_fSpawnOffsetX = 50;
+
+  // One spawn set of a started wave, until its duration has run down.
+  struct sRunningSet {
+    float delayLeft = 0.0f;                     // seconds before the set's first enemy
+    float durationLeft = 0.0f;                  // seconds until the set ends
+    float nextSpawnIn = 0.0f;                   // seconds until the next enemy
+    const sSpawnInfo::sSetInfo* set = nullptr;  // owned by DataCenter
+  };
+
+  // A spawner for the selected stage's plan, not yet started; null when the selected stage has
+  // no record or its spawnID names no plan.
+  static engine::RefPtr<SpawnManager> create();
+
+  // Remembers the current battle scene (null outside a battle), takes the plan and its total
+  // duration, and switches the per-frame update on.
+  bool init() override;
+
+  // Spawning runs from now on.
+  void StartSpawn() { m_started = true; }
+  // Spawning halts where it stands.
+  void EndSpawn() { m_started = false; }
+  bool IsStarted() const { return m_started; }
+
+  // The lane's spawn point becomes (visible width + 50, y). A lane never set spawns at (0, 0).
+  void SetSpawnPosY(int lane, float y);
+  engine::Vec2 GetSpawnPos(int lane) const;
+
+  // Every wave of the plan has started and every set of theirs has ended; true at once for a
+  // plan without waves.
+  bool IsSpawnOver() const;
+
+  // Waves started so far.
+  int GetWaveIndex() const { return m_waveIndex; }
+  // Seconds since spawning started.
+  float GetElapsed() const { return m_elapsed; }
+  // The sum of the waves' durations, in seconds.
+  float GetTotalDuration() const { return m_totalDuration; }
+  // The share of the total duration covered by the waves started so far (0 to 1).
+  float GetProgress() const { return m_progress; }
+  // Owned by DataCenter; never null once the set-up has succeeded.
+  const sSpawnInfo* GetSpawnInfo() const { return m_spawnInfo; }
+  const std::list<sRunningSet>& GetRunningSets() const { return m_runningSets; }
+
+ protected:
+  SpawnManager() = default;
+
+ private:
+  // The scene the spawner serves; spawning stops once another battle scene is the current one.
+  // Not owned: the scene owns the spawner.
+  GameScene* m_scene = nullptr;
+  bool m_started = false;
+  float m_elapsed = 0.0f;
+  int m_waveIndex = 0;
+  const sSpawnInfo* m_spawnInfo = nullptr;
+  float m_totalDuration = 0.0f;
+  float m_progress = 0.0f;
+  std::map<int, engine::Vec2> m_spawnPositions;
+  std::list<sRunningSet> m_runningSets;
+};
