@@ -56,6 +56,27 @@ foreach(relative ${varnok_assets_svgs})
   list(APPEND varnok_assets_outputs ${output})
 endforeach()
 
+# --- Sounds: every assets-src/Sound/X.<wav|ogg>.sound recipe is rendered with sox (Debian's
+# sox and libsox-fmt-base) into Sound/X.<wav|ogg>; the format is in assets-src/Sound/README.md.
+find_program(VARNOK_SOX sox REQUIRED)
+set(varnok_sound_script ${PROJECT_SOURCE_DIR}/cmake/SoundRecipe.cmake)
+file(GLOB varnok_sound_recipes CONFIGURE_DEPENDS RELATIVE ${varnok_assets_svg}
+     ${varnok_assets_svg}/Sound/*.sound)
+foreach(relative ${varnok_sound_recipes})
+  string(REGEX REPLACE "\\.sound$" "" sound ${relative})
+  set(output ${VARNOK_ASSETS_DIR}/${sound})
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -DSOX=${VARNOK_SOX}
+                             -DRECIPE=${varnok_assets_svg}/${relative} -DOUTPUT=${output}
+                             -DWORK=${CMAKE_CURRENT_BINARY_DIR}/sound-voices -P
+                             ${varnok_sound_script}
+                     DEPENDS ${varnok_assets_svg}/${relative} ${varnok_sound_script}
+                     COMMENT "Rendering ${sound}"
+                     VERBATIM)
+  list(APPEND varnok_assets_outputs ${output})
+endforeach()
+# --- End of sounds.
+
 add_custom_command(OUTPUT ${VARNOK_ASSETS_DIR}/simhei.ttf
                    COMMAND ${CMAKE_COMMAND} -E copy ${VARNOK_NOTICE_FONT}
                            ${VARNOK_ASSETS_DIR}/simhei.ttf

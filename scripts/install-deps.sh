@@ -15,10 +15,10 @@ packages=(
   default-jdk-headless
   # game
   libtinyxml2-dev libbox2d-dev libmd-dev
-  # assets: images rendered from their SVG sources
-  librsvg2-bin
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # assets: images rendered from their SVG sources, sounds from their recipes (Vorbis music)
+  librsvg2-bin sox libsox-fmt-base
+  # tests and benchmarks (python3 runs the balance report, tools/balance)
+  libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 # With --fuzz: the clang toolchain and libFuzzer for the optional fuzz build (fuzz/run.sh).
 if [ "${1:-}" = "--fuzz" ]; then
