@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FuzzTargets.h"
@@ -30,15 +31,30 @@ const LoaderFile kLoaders[] = {
 };
 constexpr size_t kUnitUpgrade = 4;
 
+// The loaders read through the file reader, so each input is written into a folder of this
+// process's own, removed again when the process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(fs::temp_directory_path() / ("varnok-fuzz-config-" + std::to_string(getpid()))) {
+    fs::create_directories(path_ / "Config");
+    engine::FileReader::shared().setSearchPaths({path_.string()});
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 const fs::path& Folder() {
-  static const fs::path s_folder = [] {
-    fs::path folder =
-        fs::temp_directory_path() / ("varnok-fuzz-config-" + std::to_string(getpid()));
-    fs::create_directories(folder / "Config");
-    engine::FileReader::shared().setSearchPaths({folder.string()});
-    return folder;
-  }();
-  return s_folder;
+  static const ScratchFolder s_folder;
+  return s_folder.path();
 }
 
 void WriteFile(const char* name, const std::string& text) {
