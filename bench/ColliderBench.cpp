@@ -75,6 +75,7 @@ void BM_BattleFrame(benchmark::State& state) {
   const float lanes[] = {80, 200, 320};
 
   std::vector<RefPtr<Thing>> enemies;
+  enemies.reserve(60);
   for (int i = 0; i < 60; ++i) {
     enemies.push_back(
         MakeThing({enemyX(random), lanes[i % 3]}, {Shape(Kind::Box), Shape(Kind::Circle)}));
@@ -86,7 +87,10 @@ void BM_BattleFrame(benchmark::State& state) {
     bullets.push_back(MakeThing({fieldX(random), lanes[i % 3] + 30}, {shape}));
   }
   std::vector<Vec2> rayStarts;
-  for (int i = 0; i < 12; ++i) rayStarts.push_back({40.0f + 40.0f * (i % 4), lanes[i % 3] + 30});
+  rayStarts.reserve(12);
+  for (int i = 0; i < 12; ++i) {
+    rayStarts.emplace_back(40.0f + 40.0f * static_cast<float>(i % 4), lanes[i % 3] + 30);
+  }
 
   std::vector<RayCastInfo> hits;
   for (auto _ : state) {

@@ -15,11 +15,9 @@
 
 namespace varnok {
 
-using engine::Color4B;
 using engine::Color4F;
 using engine::Core;
 using engine::RefPtr;
-using engine::Vec2;
 
 bool DemoApplication::launched() {
   engine::SettingsStore& settings = engine::SettingsStore::shared();

@@ -43,7 +43,7 @@ bool DemoArt::write(const std::string& folder) {
   std::ofstream atlas(folder + "/" + kAtlas);
   atlas << "<atlas image=\"walker.png\">\n";
   for (int i = 0; i < 3; ++i) {
-    atlas << "  <region name=\"walk" << i << "\" x=\"" << i * kCell << "\" y=\"0\" width=\""
+    atlas << R"(  <region name="walk)" << i << R"(" x=")" << i * kCell << R"(" y="0" width=")"
           << kCell << "\" height=\"" << kCell << "\"/>\n";
   }
   atlas << "</atlas>\n";

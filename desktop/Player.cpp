@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -38,6 +39,61 @@ struct SharedAudio {
   SharedAudio& operator=(const SharedAudio&) = delete;
 };
 
+// Where the frames are drawn: the window, an offscreen canvas when a headless run wants a
+// screenshot, or nowhere (a null canvas). Nothing (and a message) when it cannot be made.
+struct Output {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Canvas> offscreen;
+  engine::Canvas* canvas = nullptr;
+};
+
+std::optional<Output> openOutput(const PlayerOptions& options, int width, int height) {
+  Output output;
+  if (!options.headless) {
+    output.window = engine::Window::open("Varnok", width, height);
+    if (!output.window) {
+      std::fprintf(stderr, "varnok: cannot open a window (is there a display? try --headless)\n");
+      return std::nullopt;
+    }
+    output.canvas = &output.window->canvas();
+  } else if (!options.screenshot.empty()) {
+    output.offscreen = engine::Canvas::createOffscreen(width, height);
+    if (!output.offscreen) {
+      std::fprintf(stderr, "varnok: cannot make an offscreen canvas\n");
+      return std::nullopt;
+    }
+    output.canvas = output.offscreen.get();
+  }
+  return output;
+}
+
+// Keeps a window's loop at the frame rate; a run without a window does not wait.
+class FramePacer {
+ public:
+  FramePacer(bool waits, double seconds)
+      : waits_(waits),
+        interval_(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
+        due_(Clock::now()) {}
+
+  void wait() {
+    if (!waits_) return;
+    due_ += interval_;
+    const auto now = Clock::now();
+    if (due_ > now) {
+      std::this_thread::sleep_until(due_);
+    } else {
+      due_ = now;  // fell behind: carry on from here rather than rushing to catch up
+    }
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool waits_;
+  Clock::duration interval_;
+  Clock::time_point due_;
+};
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -54,27 +110,13 @@ int Player::run(engine::Application& application) {
 
   const int width = static_cast<int>(kDesign.width) * options_.scale;
   const int height = static_cast<int>(kDesign.height) * options_.scale;
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Canvas> offscreen;
+  std::optional<Output> output = openOutput(options_, width, height);
+  if (!output) return 1;
   engine::NullRenderer nothing;
-  engine::Canvas* canvas = nullptr;
-  if (!options_.headless) {
-    window = engine::Window::open("Varnok", width, height);
-    if (!window) {
-      std::fprintf(stderr, "varnok: cannot open a window (is there a display? try --headless)\n");
-      return 1;
-    }
-    canvas = &window->canvas();
-  } else if (!options_.screenshot.empty()) {
-    offscreen = engine::Canvas::createOffscreen(width, height);
-    if (!offscreen) {
-      std::fprintf(stderr, "varnok: cannot make an offscreen canvas\n");
-      return 1;
-    }
-    canvas = offscreen.get();
-  }
+  engine::Canvas* canvas = output->canvas;
   core.setRenderer(canvas ? &canvas->renderer() : &nothing);
-  core.setFrameSize(canvas ? canvas->outputSize() : engine::Size(width, height));
+  core.setFrameSize(canvas ? canvas->outputSize()
+                           : engine::Size(static_cast<float>(width), static_cast<float>(height)));
   std::unique_ptr<engine::EventPump> events =
       options_.headless ? nullptr : engine::EventPump::create();
   const SharedAudio audio(!options_.headless);
@@ -86,10 +128,7 @@ int Player::run(engine::Application& application) {
 
   // Every frame advances by the frame interval, so a run of N frames is the same picture with
   // or without a window; the window's loop only waits to keep that pace.
-  using Clock = std::chrono::steady_clock;
-  const auto interval = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(core.frameInterval()));
-  auto due = Clock::now();
+  FramePacer pacer(output->window != nullptr, core.frameInterval());
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
@@ -102,15 +141,7 @@ int Player::run(engine::Application& application) {
     }
     if (canvas) canvas->present();
     if (core.hasEnded()) break;
-    if (window) {
-      due += interval;
-      const auto now = Clock::now();
-      if (due > now) {
-        std::this_thread::sleep_until(due);
-      } else {
-        due = now;  // fell behind: carry on from here rather than rushing to catch up
-      }
-    }
+    pacer.wait();
   }
   core.setRenderer(nullptr);
   if (!saved) {

@@ -7,7 +7,7 @@
 namespace varnok {
 namespace {
 
-ParsedOptions failure(std::string message) {
+ParsedOptions failure(const std::string& message) {
   return {std::nullopt, 2, "varnok: " + message + " (see --help)"};
 }
 
@@ -26,6 +26,32 @@ std::string defaultDataDir(const char* (*environment)(const char*)) {
   const char* home = environment("HOME");
   if (home && *home) return std::string(home) + "/.local/share/varnok";
   return {};
+}
+
+// Stores the value of a flag that takes one; what is wrong with the value, if anything.
+std::optional<std::string> setValue(const std::string& flag, const std::string& value,
+                                    PlayerOptions& options) {
+  if (flag == "--frames") {
+    options.frames = number<uint64_t>(value, 1, UINT64_MAX);
+    if (!options.frames) return "--frames takes a whole number of at least 1";
+  } else if (flag == "--seed") {
+    options.seed = number<uint32_t>(value, 0, UINT32_MAX);
+    if (!options.seed) return "--seed takes a whole number from 0 to 4294967295";
+  } else if (flag == "--scale") {
+    const auto scale = number<int>(value, 1, 8);
+    if (!scale) return "--scale takes a whole number from 1 to 8";
+    options.scale = *scale;
+  } else if (flag == "--stage") {
+    options.stage = number<int>(value, 0, INT32_MAX);
+    if (!options.stage) return "--stage takes a stage number (0 for the first stage)";
+  } else if (flag == "--screenshot") {
+    options.screenshot = value;
+  } else if (flag == "--data-dir") {
+    options.dataDir = value;
+  } else {
+    options.assets = value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -66,26 +92,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc) return failure(flag + " needs a value");
-    const std::string value = argv[++i];
-    if (flag == "--frames") {
-      options.frames = number<uint64_t>(value, 1, UINT64_MAX);
-      if (!options.frames) return failure("--frames takes a whole number of at least 1");
-    } else if (flag == "--seed") {
-      options.seed = number<uint32_t>(value, 0, UINT32_MAX);
-      if (!options.seed) return failure("--seed takes a whole number from 0 to 4294967295");
-    } else if (flag == "--scale") {
-      const auto scale = number<int>(value, 1, 8);
-      if (!scale) return failure("--scale takes a whole number from 1 to 8");
-      options.scale = *scale;
-    } else if (flag == "--stage") {
-      options.stage = number<int>(value, 0, INT32_MAX);
-      if (!options.stage) return failure("--stage takes a stage number (0 for the first stage)");
-    } else if (flag == "--screenshot") {
-      options.screenshot = value;
-    } else if (flag == "--data-dir") {
-      options.dataDir = value;
-    } else {
-      options.assets = value;
+    if (std::optional<std::string> wrong = setValue(flag, argv[++i], options)) {
+      return failure(*wrong);
     }
   }
 

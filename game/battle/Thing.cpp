@@ -73,7 +73,7 @@ unsigned Thing::GetFlag() const {
 }
 
 bool Thing::IsSetFlag(int mask) const {
-  const unsigned bits = static_cast<unsigned>(mask);
+  const auto bits = static_cast<unsigned>(mask);
   return (m_flag & bits) == bits;
 }
 
@@ -114,7 +114,7 @@ void Thing::UpdateColliderVisual() {
       const engine::Rect& rect = static_cast<const ColliderBox&>(*shape).GetRect();
       visual->drawSolidRect(rect.origin, {rect.maxX(), rect.maxY()}, kBoxVisualColor);
     } else {
-      const ColliderCircle& circle = static_cast<const ColliderCircle&>(*shape);
+      const auto& circle = static_cast<const ColliderCircle&>(*shape);
       visual->drawSolidCircle(circle.GetPos(), circle.GetRadius(), kCircleSegments,
                               kCircleVisualColor);
     }

@@ -3,6 +3,8 @@
 // lists shorter than a field leave its remaining values at 0.
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "app/Utils.h"
@@ -66,6 +68,11 @@ void AssignFirst(const std::vector<T>& values, std::initializer_list<T*> fields)
   }
 }
 
+template <typename T, size_t N>
+void AssignFirst(const std::vector<T>& values, std::array<T, N>& fields) {
+  std::copy_n(values.begin(), std::min(values.size(), N), fields.begin());
+}
+
 void ReadAttackRange(const XMLElement& e, sAttackRange& range) {
   AssignFirst(ReadFloats(e, "attackRange"), {&range.x, &range.y, &range.length});
 }
@@ -96,7 +103,7 @@ bool DataCenter::LoadStageConfig() {
     ReadInt(e, "prize2", stage.prize2);
     ReadInt(e, "prize3", stage.prize3);
     ReadInt(e, "unlockUnit", stage.unlockUnit);
-    AssignFirst(ReadInts(e, "disRoad"), {&stage.disRoad[0], &stage.disRoad[1], &stage.disRoad[2]});
+    AssignFirst(ReadInts(e, "disRoad"), stage.disRoad);
     m_stages.push_back(std::move(stage));
   });
 }
@@ -188,7 +195,7 @@ bool DataCenter::LoadSpawnConfig() {
         sSpawnInfo::sSetInfo set;
         ReadFloat(setElement, "delay", set.delay);
         ReadFloat(setElement, "duration", set.duration);
-        AssignFirst(ReadFloats(setElement, "time"), {&set.time[0], &set.time[1]});
+        AssignFirst(ReadFloats(setElement, "time"), set.time);
         set.enemyID = ReadInts(setElement, "enemyID");
         set.posIndex = ReadInts(setElement, "posIndex");
         wave.sets.push_back(std::move(set));

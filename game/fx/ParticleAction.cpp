@@ -44,11 +44,7 @@ bool ParticleAction::init() {
   if (!ParticleBase::init()) return false;
   m_pEffect = ParticleManager::GetInstance()->CreateParticle(m_pInfo->res);
   if (!m_pEffect) return false;
-  m_pEffect->setScaleX(m_pInfo->scale.x);
-  m_pEffect->setScaleY(m_pInfo->scale.y);
-  m_pEffect->setRotation(m_pInfo->rotation);
-  m_pEffect->setPosition(m_pInfo->offset);
-  addChild(m_pEffect);
+  PlaceChild(m_pEffect, *m_pInfo);
   const engine::Size size = m_pEffect->contentSize();
   setContentSize({size.width * m_pInfo->scale.x, size.height * m_pInfo->scale.y});
   Restart();

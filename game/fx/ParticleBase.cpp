@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/action/Actions.h"
+#include "fx/ParticleInfo.h"
 
 void ParticleBase::RemoveSelf() {
   removeFromParent(true);
@@ -19,16 +20,25 @@ void ParticleBase::setEventCallFunc(EventCallFunc callFunc) {
 void ParticleBase::OnMovementEvent(MovementEventType type) {
   if (!m_movementEventCallFunc) return;
   // A copy: the callback may replace itself or destroy the effect's other owners.
-  const engine::RefPtr<ParticleBase> keep(this);
+  const engine::RefPtr<ParticleBase> keep(*this);
   const MovementEventCallFunc callFunc = m_movementEventCallFunc;
   callFunc(this, type);
 }
 
 void ParticleBase::OnEvent(const std::string& name) {
   if (!m_eventCallFunc) return;
-  const engine::RefPtr<ParticleBase> keep(this);
+  const engine::RefPtr<ParticleBase> keep(*this);
   const EventCallFunc callFunc = m_eventCallFunc;
   callFunc(this, name);
+}
+
+void ParticleBase::PlaceChild(const engine::RefPtr<engine::Node>& child,
+                              const sParticleInfo& info) {
+  child->setScaleX(info.scale.x);
+  child->setScaleY(info.scale.y);
+  child->setRotation(info.rotation);
+  child->setPosition(info.offset);
+  addChild(child);
 }
 
 void ParticleBase::RunWithEndReport(engine::Node& child, std::unique_ptr<engine::Action> body,

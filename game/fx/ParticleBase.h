@@ -9,6 +9,8 @@
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"
 
+struct sParticleInfo;
+
 class ParticleBase : public engine::Node {
  public:
   enum class MovementEventType {
@@ -35,6 +37,9 @@ class ParticleBase : public engine::Node {
 
  protected:
   ParticleBase() = default;
+
+  // Adds the child scaled, turned and moved by the effect's record.
+  void PlaceChild(const engine::RefPtr<engine::Node>& child, const sParticleInfo& info);
 
   // Runs `body` on the child followed by the end report: with loop, over and over, reporting
   // LoopComplete after each pass; otherwise once, reporting Complete and then, with deleteSelf,

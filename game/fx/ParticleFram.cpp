@@ -31,11 +31,7 @@ bool ParticleFram::init() {
   if (!m_pSprite) return false;
   if (frames.size() > 1 && !BuildAnimation()) return false;
 
-  m_pSprite->setScaleX(m_pInfo->scale.x);
-  m_pSprite->setScaleY(m_pInfo->scale.y);
-  m_pSprite->setRotation(m_pInfo->rotation);
-  m_pSprite->setPosition(m_pInfo->offset);
-  addChild(m_pSprite);
+  PlaceChild(m_pSprite, *m_pInfo);
   const engine::Size size = m_pSprite->contentSize();
   setContentSize({size.width * m_pInfo->scale.x, size.height * m_pInfo->scale.y});
   Restart();

@@ -25,6 +25,30 @@ engine::RefPtr<ParticleBase> Build(const sParticleInfo& info) {
   return Kind::create(*kindInfo);
 }
 
+// An effect on the path of FindUnbuildable's walk, with what it names still to visit.
+struct sVisit {
+  std::string id;
+  std::vector<std::string> named;
+  size_t next = 0;
+  int height = 1;
+  bool bad = false;
+};
+
+// Takes in the height of a named effect (-1: bad).
+void Fold(sVisit& visit, int height) {
+  if (height < 0) visit.bad = true;
+  visit.height = std::max(visit.height, height + 1);
+}
+
+// The ids whose nesting height came out bad (-1).
+std::set<std::string> Unbuildable(const std::map<std::string, int>& heights) {
+  std::set<std::string> bad;
+  for (const auto& [id, height] : heights) {
+    if (height < 0) bad.insert(id);
+  }
+  return bad;
+}
+
 }  // namespace
 
 ParticleManager* ParticleManager::GetInstance() {
@@ -59,19 +83,8 @@ void ParticleManager::FindUnbuildable() {
   // file cannot exhaust the call stack. An id met again on the current path is a cycle, which
   // would build effects without end; a chain deeper than kMaxNesting would recurse as deep when
   // built.
-  struct sVisit {
-    std::string id;
-    std::vector<std::string> named;
-    size_t next = 0;
-    int height = 1;
-    bool bad = false;
-  };
   std::map<std::string, int> heights;  // levels of nesting below and including the id; -1: bad
   std::set<std::string> onPath;
-  const auto fold = [](sVisit& visit, int height) {
-    if (height < 0) visit.bad = true;
-    visit.height = std::max(visit.height, height + 1);
-  };
   for (const auto& [rootId, rootInfo] : m_particleInfos) {
     if (heights.count(rootId) != 0) continue;
     std::vector<sVisit> stack;
@@ -79,33 +92,30 @@ void ParticleManager::FindUnbuildable() {
     onPath.insert(rootId);
     while (!stack.empty()) {
       sVisit& top = stack.back();
-      if (top.next < top.named.size()) {
-        const std::string id = top.named[top.next++];
-        const auto known = heights.find(id);
-        if (known != heights.end()) {
-          fold(top, known->second);
-          continue;
-        }
-        const auto info = m_particleInfos.find(id);
-        if (info == m_particleInfos.end() || onPath.count(id) != 0) {
-          top.bad = true;
-          continue;
-        }
-        onPath.insert(id);
-        stack.push_back({id, NamedParticleIds(*info->second)});
+      if (top.next >= top.named.size()) {
+        const int height = top.bad || top.height > kMaxNesting ? -1 : top.height;
+        heights[top.id] = height;
+        onPath.erase(top.id);
+        stack.pop_back();
+        if (!stack.empty()) Fold(stack.back(), height);
         continue;
       }
-      const int height = top.bad || top.height > kMaxNesting ? -1 : top.height;
-      heights[top.id] = height;
-      onPath.erase(top.id);
-      stack.pop_back();
-      if (!stack.empty()) fold(stack.back(), height);
+      const std::string id = top.named[top.next++];
+      const auto known = heights.find(id);
+      if (known != heights.end()) {
+        Fold(top, known->second);
+        continue;
+      }
+      const auto info = m_particleInfos.find(id);
+      if (info == m_particleInfos.end() || onPath.count(id) != 0) {
+        top.bad = true;
+        continue;
+      }
+      onPath.insert(id);
+      stack.push_back({id, NamedParticleIds(*info->second)});
     }
   }
-  m_unbuildable.clear();
-  for (const auto& [id, height] : heights) {
-    if (height < 0) m_unbuildable.insert(id);
-  }
+  m_unbuildable = Unbuildable(heights);
 }
 
 engine::RefPtr<ParticleBase> ParticleManager::CreateParticle(const std::string& id) {

@@ -25,11 +25,7 @@ bool ParticleReal::init() {
   if (!m_pSystem) return false;
   m_pSystem->setPositionType(ToPositionType(m_pInfo->posType));
   m_pSystem->setSourcePosition({0.0f, 0.0f});
-  m_pSystem->setScaleX(m_pInfo->scale.x);
-  m_pSystem->setScaleY(m_pInfo->scale.y);
-  m_pSystem->setRotation(m_pInfo->rotation);
-  m_pSystem->setPosition(m_pInfo->offset);
-  addChild(m_pSystem);
+  PlaceChild(m_pSystem, *m_pInfo);
   setContentSize(m_pSystem->contentSize());
   scheduleUpdate();
   return true;

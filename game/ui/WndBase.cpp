@@ -65,7 +65,7 @@ void WndBase::AddCustomEventListener(const std::string& name, std::function<void
       engine::CustomListener::create(name, std::move(callback));
   // A fixed priority rather than the window as owner: a detached window keeps hearing.
   engine::Core::instance().events().addListener(listener, 1);
-  m_listeners.push_back(listener);
+  m_listeners.emplace_back(std::move(listener));
 }
 
 void WndBase::PauseBattleScene() {

@@ -79,8 +79,9 @@ class OffscreenTest : public EngineTest {
     for (int y = 0; y < frame_->height(); ++y) {
       for (int x = 0; x < frame_->width(); ++x) {
         if (frame_->pixel(x, y) == kBlack) continue;
-        const Vec2 design{(x + 0.5f) * size.width / frame.width,
-                          size.height - (y + 0.5f) * size.height / frame.height};
+        const Vec2 design{
+            (static_cast<float>(x) + 0.5f) * size.width / frame.width,
+            size.height - (static_cast<float>(y) + 0.5f) * size.height / frame.height};
         if (!box.contains(design)) {
           ++drawn.outside;
           continue;

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
-  return static_cast<uint8_t>(std::lround(from + (to - from) * t));
+  return static_cast<uint8_t>(
+      std::lround(static_cast<float>(from) + static_cast<float>(to - from) * t));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/armature/Armature.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "armature/AnimationClock.h"
 #include "armature/ArmatureData.h"
@@ -150,7 +151,8 @@ void Armature::applyPose() {
     bone.setRotation(target.rotation);
     bone.setScaleX(target.scaleX);
     bone.setScaleY(target.scaleY);
-    bone.setOpacity(static_cast<uint8_t>(std::clamp(target.alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    bone.setOpacity(
+        static_cast<uint8_t>(std::lround(std::clamp(target.alpha, 0.0f, 1.0f) * 255.0f)));
   }
 }
 

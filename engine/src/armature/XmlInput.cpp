@@ -31,7 +31,7 @@ const tinyxml2::XMLElement* XmlInput::root(const char* name) {
 }
 
 bool XmlInput::optionalFloat(const tinyxml2::XMLElement& element, const char* attribute,
-                             float& value) {
+                             float& value) const {
   if (!element.Attribute(attribute)) return true;
   float read = 0;
   if (element.QueryFloatAttribute(attribute, &read) != tinyxml2::XML_SUCCESS ||
@@ -42,7 +42,8 @@ bool XmlInput::optionalFloat(const tinyxml2::XMLElement& element, const char* at
   return true;
 }
 
-bool XmlInput::optionalInt(const tinyxml2::XMLElement& element, const char* attribute, int& value) {
+bool XmlInput::optionalInt(const tinyxml2::XMLElement& element, const char* attribute,
+                           int& value) const {
   if (!element.Attribute(attribute)) return true;
   int read = 0;
   if (element.QueryIntAttribute(attribute, &read) != tinyxml2::XML_SUCCESS) {
@@ -53,14 +54,15 @@ bool XmlInput::optionalInt(const tinyxml2::XMLElement& element, const char* attr
 }
 
 bool XmlInput::requiredFloat(const tinyxml2::XMLElement& element, const char* attribute,
-                             float& value) {
+                             float& value) const {
   if (!element.Attribute(attribute)) {
     return fail(&element, std::string("'") + attribute + "' is missing");
   }
   return optionalFloat(element, attribute, value);
 }
 
-bool XmlInput::requiredInt(const tinyxml2::XMLElement& element, const char* attribute, int& value) {
+bool XmlInput::requiredInt(const tinyxml2::XMLElement& element, const char* attribute,
+                           int& value) const {
   if (!element.Attribute(attribute)) {
     return fail(&element, std::string("'") + attribute + "' is missing");
   }
@@ -68,7 +70,7 @@ bool XmlInput::requiredInt(const tinyxml2::XMLElement& element, const char* attr
 }
 
 bool XmlInput::name(const tinyxml2::XMLElement& element, const char* attribute, std::string& value,
-                    bool required) {
+                    bool required) const {
   const char* text = element.Attribute(attribute);
   if (!text || !*text) {
     if (!required) return true;

@@ -23,16 +23,16 @@ class XmlInput {
   // Optional attributes: `value` keeps its default when the attribute is absent. False (logged)
   // when present but not a finite number, or not an integer.
   [[nodiscard]] bool optionalFloat(const tinyxml2::XMLElement& element, const char* attribute,
-                                   float& value);
+                                   float& value) const;
   [[nodiscard]] bool optionalInt(const tinyxml2::XMLElement& element, const char* attribute,
-                                 int& value);
+                                 int& value) const;
   [[nodiscard]] bool requiredFloat(const tinyxml2::XMLElement& element, const char* attribute,
-                                   float& value);
+                                   float& value) const;
   [[nodiscard]] bool requiredInt(const tinyxml2::XMLElement& element, const char* attribute,
-                                 int& value);
+                                 int& value) const;
   // A string attribute of at most kMaxNameLength bytes; `required` refuses an absent or empty one.
   [[nodiscard]] bool name(const tinyxml2::XMLElement& element, const char* attribute,
-                          std::string& value, bool required);
+                          std::string& value, bool required) const;
 
   // Logs "file:line: what" and returns false, so that readers can `return fail(...)`.
   bool fail(const tinyxml2::XMLElement* at, const std::string& what) const;

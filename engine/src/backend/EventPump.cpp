@@ -31,6 +31,13 @@ Vec2 fingerPixel(const SDL_TouchFingerEvent& finger) {
   return {finger.x * frame.width, finger.y * frame.height};
 }
 
+// Focus lost and gained: the application's background and foreground hooks.
+void windowEvent(const SDL_WindowEvent& window, Application* application) {
+  if (!application) return;
+  if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) application->enteredBackground();
+  if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) application->enteredForeground();
+}
+
 }  // namespace
 
 std::unique_ptr<EventPump> EventPump::create() {
@@ -54,9 +61,7 @@ void EventPump::pump(Application* application) {
         Core::instance().end();
         break;
       case SDL_WINDOWEVENT:
-        if (!application) break;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) application->enteredBackground();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) application->enteredForeground();
+        windowEvent(event.window, application);
         break;
       case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send mouse events of their own; the finger events are used.

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "backend/SdlHandles.h"
@@ -31,7 +32,9 @@ std::optional<Image> ImageCodec::fromSurface(SDL_Surface* surface) {
   std::vector<uint8_t> pixels(row * static_cast<size_t>(rgba->h));
   if (SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    std::memcpy(&pixels[y * row],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                row);
   }
   SDL_UnlockSurface(rgba.get());
   return fromPixels(rgba->w, rgba->h, std::move(pixels));

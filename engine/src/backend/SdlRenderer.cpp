@@ -38,7 +38,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
                               const AffineTransform& world, Color4B tint) {
   SDL_Texture* device = upload(texture);
   if (!device || tint.a == 0) return;
-  const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+  const auto w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
   const float u0 = source.minX() / w, u1 = source.maxX() / w;
   // The source's top (its smaller y) goes to the quad's top (its larger y).
   const float v0 = source.minY() / h, v1 = source.maxY() / h;

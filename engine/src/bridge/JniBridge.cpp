@@ -53,10 +53,10 @@ JavaCallResult JniBridge::callStatic(const std::string& className, const std::st
   JNIEnv* env = jni::currentEnv(vm_);
   if (!env) return JavaCallResult::Failed;
   JavaCallResult result = JavaCallResult::Ok;
-  const jclass type = findClass(env, className, &result);
+  jclass type = findClass(env, className, &result);
   if (!type) return result;
   const std::string name = className + "." + method;
-  const jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());
+  jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());
   if (jni::clearException(env, name.c_str()) || !id) return JavaCallResult::MethodNotFound;
 
   jvalue arguments[1] = {};
@@ -75,7 +75,7 @@ JavaCallResult JniBridge::registerNative(const std::string& className, const std
   JNIEnv* env = jni::currentEnv(vm_);
   if (!env) return JavaCallResult::Failed;
   JavaCallResult result = JavaCallResult::Ok;
-  const jclass type = findClass(env, className, &result);
+  jclass type = findClass(env, className, &result);
   if (!type) return result;
 
   // Installed before binding, so that a call right after RegisterNatives finds its handler.

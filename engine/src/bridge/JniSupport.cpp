@@ -35,7 +35,7 @@ jint attach(JavaVM* vm, jint (JavaVM::*attachThread)(Out**, void*), JNIEnv** env
 std::string describe(JNIEnv* env, jthrowable thrown) {
   std::string description = "(no description)";
   const LocalRef<jclass> type = makeLocal(env, env->GetObjectClass(thrown));
-  const jmethodID toString = env->GetMethodID(type.get(), "toString", "()Ljava/lang/String;");
+  jmethodID toString = env->GetMethodID(type.get(), "toString", "()Ljava/lang/String;");
   const LocalRef<jstring> text = makeLocal(
       env, toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr);
   if (text && !env->ExceptionCheck()) {

@@ -57,7 +57,7 @@ void JNICALL entryPoint(JNIEnv* /*env*/, jclass /*type*/, jint value) {
 }
 
 template <size_t... kIndices>
-constexpr std::array<Function, kCount> makeFunctions(std::index_sequence<kIndices...>) {
+constexpr std::array<Function, kCount> makeFunctions(std::index_sequence<kIndices...> /*indices*/) {
   return {&entryPoint<kIndices>...};
 }
 
@@ -70,8 +70,8 @@ std::optional<NativeRoute> install(const std::string& key, JavaBridge::IntHandle
   Table& t = table();
   const std::lock_guard<std::mutex> lock(t.mutex);
   // The method's own entry point when it has one, else the first free one.
-  auto found = std::find_if(t.entries.begin(), t.entries.end(),
-                            [&](const Entry& entry) { return entry.key == key; });
+  auto* found = std::find_if(t.entries.begin(), t.entries.end(),
+                             [&](const Entry& entry) { return entry.key == key; });
   if (found == t.entries.end()) {
     found = std::find_if(t.entries.begin(), t.entries.end(),
                          [](const Entry& entry) { return entry.key.empty(); });

@@ -67,12 +67,15 @@ HeaderList buildHeaders(const HttpRequest& request, std::string* error) {
       *error = "malformed header \"" + name + "\"";
       return nullptr;
     }
-    curl_slist* longer = curl_slist_append(list.get(), (name + ": " + value).c_str());
+    std::string line = name;
+    line += ": ";
+    line += value;
+    curl_slist* longer = curl_slist_append(list.get(), line.c_str());
     if (!longer) {
       *error = "out of memory for headers";
       return nullptr;
     }
-    list.release();
+    (void)list.release();  // the old head is the start of `longer`
     list.reset(longer);
   }
   return list;
@@ -86,7 +89,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int checkCancelled(void* user, curl_off_t /*downTotal*/, curl_off_t /*downNow*/,
+                   curl_off_t /*upTotal*/, curl_off_t /*upNow*/) {
   return (*static_cast<const CurlTransfer::CancelCheck*>(user))() ? 1 : 0;
 }
 

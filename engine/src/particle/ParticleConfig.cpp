@@ -1,5 +1,6 @@
 #include "engine/particle/ParticleConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -7,10 +8,7 @@ namespace engine {
 namespace {
 
 bool finite(std::initializer_list<float> values) {
-  for (float v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 bool finite(const ParticleRange& r) {

@@ -76,7 +76,7 @@ void ParticleEmitter::update(float dt, const AffineTransform& frame) {
   const auto room =
       static_cast<double>(config_.totalParticles) - static_cast<double>(particles_.size());
   const double count = std::min(due - countedOut_, room);
-  for (double i = 0; i < count; ++i) emit(frame);
+  for (int i = 0; i < count; ++i) emit(frame);
   countedOut_ = due;
 }
 

@@ -3,12 +3,11 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <initializer_list>
 #include <set>
 #include <string_view>
 
+#include "base/ParseNumber.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
 
@@ -51,18 +50,12 @@ constexpr ColorField kColors[] = {
     {"EndColorVariance", &ParticleConfig::endColor, &ParticleColorRange::variance},
 };
 
+// A number with white space around it allowed.
 template <typename T>
 std::optional<T> parseNumber(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(value)) return std::nullopt;
-  }
-  return value;
+  return base::parseNumber<T>(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 // Reads one file; remembers whether anything was wrong and logs the first fault only, since
@@ -79,7 +72,7 @@ class Reader {
   }
 
   bool onlyAttributes(const XMLElement& e, std::initializer_list<std::string_view> allowed) {
-    for (auto* a = e.FirstAttribute(); a; a = a->Next()) {
+    for (const auto* a = e.FirstAttribute(); a; a = a->Next()) {
       if (std::find(allowed.begin(), allowed.end(), a->Name()) == allowed.end())
         return fail(&e, std::string("unknown attribute '") + a->Name() + "' on <" + e.Name() + ">");
     }
@@ -124,7 +117,8 @@ class Reader {
 
     children(e, config);
     if (ok() && !(config.life.value > 0)) fail(&e, "<Life> must have a positive 'value'");
-    if (ok() && !rateGiven) config.emissionRate = config.totalParticles / config.life.value;
+    if (ok() && !rateGiven)
+      config.emissionRate = static_cast<float>(config.totalParticles) / config.life.value;
   }
 
  private:

@@ -112,15 +112,17 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
   if (particles().empty()) return;
   const ParticleSpace space(*this);
   const Color3B tint = displayedColor();
-  const float opacity = displayedOpacity() / 255.0f;
+  const float opacity = static_cast<float>(displayedOpacity()) / 255.0f;
   const Rect source = texture_ ? Rect{{}, texture_->size()} : Rect{};
   for (const Particle& p : particles()) {
     if (!(p.size > 0)) continue;
     const Rect quad{-p.size / 2, -p.size / 2, p.size, p.size};
     const AffineTransform transform = world.after(space.toNode(p).after(quadTransform(p)));
-    const Color4B color = Color4F{p.color.r * tint.r / 255.0f, p.color.g * tint.g / 255.0f,
-                                  p.color.b * tint.b / 255.0f, p.color.a * opacity}
-                              .toBytes();
+    const Color4B color =
+        Color4F{p.color.r * static_cast<float>(tint.r) / 255.0f,
+                p.color.g * static_cast<float>(tint.g) / 255.0f,
+                p.color.b * static_cast<float>(tint.b) / 255.0f, p.color.a * opacity}
+            .toBytes();
     if (texture_) {
       renderer.drawTexture(*texture_, source, quad, transform, color);
     } else {

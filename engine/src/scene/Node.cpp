@@ -200,7 +200,7 @@ void Node::scheduleUpdate() {
   syncActivity();
   // The node is held through its own callbacks: one may drop its last reference.
   Core::instance().scheduler().scheduleUpdate(this, [this](float dt) {
-    const RefPtr<Node> keep(this);
+    const RefPtr<Node> keep(*this);
     update(dt);
   });
 }
@@ -221,7 +221,7 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 
 std::function<void(float)> Node::held(std::function<void(float)> callback) {
   return [this, callback = std::move(callback)](float elapsed) {
-    const RefPtr<Node> keep(this);
+    const RefPtr<Node> keep(*this);
     callback(elapsed);
   };
 }

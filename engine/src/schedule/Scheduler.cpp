@@ -110,35 +110,37 @@ bool Scheduler::isPaused(const void* target) const {
 void Scheduler::update(float dt) {
   updating_ = true;
   // Indexes, not iterators: callbacks may schedule (into pending_) or unschedule (mark dead).
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  for (size_t i = 0; i < entries_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     Entry& entry = *entries_[i];
     if (entry.isUpdate && !entry.dead && !isPaused(entry.target)) entry.callback(dt);
   }
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  for (size_t i = 0; i < entries_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     Entry& entry = *entries_[i];
-    if (entry.isUpdate || entry.dead || isPaused(entry.target)) continue;
-    entry.elapsed += dt;
-    if (!entry.delayPassed) {
-      if (entry.elapsed + kTimeEpsilon < entry.delay) continue;
-      entry.delayPassed = true;
-      if (entry.delay > 0) {
-        const double sinceStart = entry.elapsed;
-        entry.elapsed = std::max(0.0, entry.elapsed - entry.delay);
-        fire(entry, sinceStart);
-        continue;
-      }
-    }
-    // A long frame catches up on every interval that passed, unless the timer goes meanwhile.
-    while (!entry.dead && !isPaused(entry.target) &&
-           entry.elapsed + kTimeEpsilon >= entry.interval) {
-      const double sinceLast = entry.interval > 0 ? entry.interval : entry.elapsed;
-      entry.elapsed = entry.interval > 0 ? std::max(0.0, entry.elapsed - entry.interval) : 0.0;
-      fire(entry, sinceLast);
-      if (entry.interval == 0) break;
-    }
+    if (!entry.isUpdate && !entry.dead && !isPaused(entry.target)) advance(entry, dt);
   }
   updating_ = false;
   sweep();
+}
+
+void Scheduler::advance(Entry& entry, float dt) {
+  entry.elapsed += dt;
+  if (!entry.delayPassed) {
+    if (entry.elapsed + kTimeEpsilon < entry.delay) return;
+    entry.delayPassed = true;
+    if (entry.delay > 0) {
+      const double sinceStart = entry.elapsed;
+      entry.elapsed = std::max(0.0, entry.elapsed - entry.delay);
+      fire(entry, sinceStart);
+      return;
+    }
+  }
+  // A long frame catches up on every interval that passed, unless the timer goes meanwhile.
+  while (!entry.dead && !isPaused(entry.target) && entry.elapsed + kTimeEpsilon >= entry.interval) {
+    const double sinceLast = entry.interval > 0 ? entry.interval : entry.elapsed;
+    entry.elapsed = entry.interval > 0 ? std::max(0.0, entry.elapsed - entry.interval) : 0.0;
+    fire(entry, sinceLast);
+    if (entry.interval == 0) break;
+  }
 }
 
 void Scheduler::fire(Entry& entry, double sinceLast) {

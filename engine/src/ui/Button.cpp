@@ -19,10 +19,8 @@ RefPtr<Button> Button::create(const std::string& normal, const std::string& pres
 
 bool Button::init() {
   if (!Widget::init()) return false;
-  image_ = Sprite::create();
+  image_ = ui::addImageSprite(*this);
   if (!image_) return false;
-  image_->setAnchorPoint({0, 0});
-  addChild(image_, -1);
   setAnchorPoint({0.5f, 0.5f});
   setTouchEnabled(true);
   return true;

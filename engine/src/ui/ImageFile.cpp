@@ -13,4 +13,12 @@ RefPtr<Texture> loadImage(const std::string& file) {
   return texture;
 }
 
+RefPtr<Sprite> addImageSprite(Node& widget) {
+  RefPtr<Sprite> image = Sprite::create();
+  if (!image) return nullptr;
+  image->setAnchorPoint({0, 0});
+  widget.addChild(image, -1);
+  return image;
+}
+
 }  // namespace engine::ui

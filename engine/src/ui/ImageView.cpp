@@ -17,10 +17,8 @@ RefPtr<ImageView> ImageView::create(const std::string& imageFile) {
 
 bool ImageView::init() {
   if (!Widget::init()) return false;
-  image_ = Sprite::create();
+  image_ = ui::addImageSprite(*this);
   if (!image_) return false;
-  image_->setAnchorPoint({0, 0});
-  addChild(image_, -1);
   setAnchorPoint({0.5f, 0.5f});
   return true;
 }

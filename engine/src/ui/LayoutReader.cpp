@@ -1,10 +1,10 @@
 #include "ui/LayoutReader.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "base/ParseNumber.h"
 #include "engine/base/Log.h"
 
 namespace engine::ui {
@@ -21,17 +21,6 @@ constexpr const char* kCommonAttributes[] = {
     "opacity", "color",        "zOrder",
     "enabled", "touchEnabled", "swallowTouches",
 };
-
-template <typename T>
-std::optional<T> parseNumber(std::string_view text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(value)) return std::nullopt;
-  }
-  return value;
-}
 
 std::optional<uint8_t> parseHexByte(std::string_view two) {
   unsigned value = 0;
@@ -75,7 +64,7 @@ bool LayoutReader::readFloat(const tinyxml2::XMLElement& element, const char* na
                              std::optional<float>& value) {
   const char* text = element.Attribute(name);
   if (!text) return true;
-  const std::optional<float> number = parseNumber<float>(text);
+  const std::optional<float> number = base::parseNumber<float>(text);
   if (!number) return fail(&element, std::string("attribute '") + name + "' is not a number");
   value = number;
   return true;
@@ -84,7 +73,7 @@ bool LayoutReader::readFloat(const tinyxml2::XMLElement& element, const char* na
 bool LayoutReader::readInt(const tinyxml2::XMLElement& element, const char* name, int& value) {
   const char* text = element.Attribute(name);
   if (!text) return true;
-  const std::optional<int> number = parseNumber<int>(text);
+  const std::optional<int> number = base::parseNumber<int>(text);
   if (!number) return fail(&element, std::string("attribute '") + name + "' is not an integer");
   value = *number;
   return true;

@@ -19,10 +19,8 @@ RefPtr<ProgressBar> ProgressBar::create(const std::string& imageFile) {
 
 bool ProgressBar::init() {
   if (!Widget::init()) return false;
-  bar_ = Sprite::create();
+  bar_ = ui::addImageSprite(*this);
   if (!bar_) return false;
-  bar_->setAnchorPoint({0, 0});
-  addChild(bar_, -1);
   setAnchorPoint({0.5f, 0.5f});
   return true;
 }

@@ -160,19 +160,19 @@ void Widget::registerListener() {
   listener_ = TouchListener::create();
   listener_->swallowTouches = swallowTouches_;
   listener_->onBegan = [this](const Touch& touch) {
-    RefPtr<Widget> keep(this);
+    const RefPtr<Widget> keep(*this);
     return onTouchBegan(touch);
   };
   listener_->onMoved = [this](const Touch& touch) {
-    RefPtr<Widget> keep(this);
+    const RefPtr<Widget> keep(*this);
     onTouchMoved(touch);
   };
   listener_->onEnded = [this](const Touch& touch) {
-    RefPtr<Widget> keep(this);
+    const RefPtr<Widget> keep(*this);
     onTouchEnded(touch);
   };
   listener_->onCancelled = [this](const Touch& touch) {
-    RefPtr<Widget> keep(this);
+    const RefPtr<Widget> keep(*this);
     onTouchCancelled(touch);
   };
   Core::instance().events().addListener(listener_, this);

@@ -170,7 +170,7 @@ TEST_F(ActionsTest, JumpHopsOverTheStraightPathAndLands) {
     RefPtr<Node> node = addNode(from);
     node->runAction(JumpTo::create(1, to, height, c.jumps));
     step(c.frame);
-    const float t = c.frame / 60.0f;
+    const float t = static_cast<float>(c.frame) / 60.0f;
     EXPECT_NEAR(node->position().x, from.x + (to.x - from.x) * t, 1e-3);
     EXPECT_NEAR(node->position().y, from.y + c.lift, 1e-3);
     step(60 - c.frame);

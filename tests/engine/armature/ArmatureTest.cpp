@@ -75,12 +75,12 @@ TEST_F(Armature, ReportsEventsAndOneCompletionInOrderAndOnTime) {
     std::vector<std::string> expected;
     for (int repetition = 0; repetition < c.times; ++repetition) {
       for (const AuthoredEvent& event : kAttackEvents) {
-        const float reached = static_cast<float>(repetition * kAttackFrames + event.frame);
+        const auto reached = static_cast<float>(repetition * kAttackFrames + event.frame);
         const int step = std::max(1, static_cast<int>(std::ceil(reached / c.speed)));
         expected.push_back(std::to_string(step) + "|" + event.text);
       }
     }
-    const int last = static_cast<int>(c.times * kAttackFrames / c.speed);
+    const int last = static_cast<int>(static_cast<float>(c.times * kAttackFrames) / c.speed);
     expected.push_back(std::to_string(last) + "|done attack");
 
     run(last + 3 * kAttackFrames);

@@ -4,53 +4,23 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "SoundFolder.h"
-
-namespace engine {
-
-void PrintTo(const NullAudioEngine::Call& call, std::ostream* out) {
-  *out << "{kind " << static_cast<int>(call.kind) << ", file '" << call.file << "', loop "
-       << call.loop << ", pitch " << call.pitch << ", pan " << call.pan << ", gain " << call.gain
-       << ", volume " << call.volume << "}";
-}
-
-}  // namespace engine
+#include "support/AudioCalls.h"
 
 namespace {
 
 using engine::kNoEffect;
 using engine::NullAudioEngine;
+using engine::testing::audioCall;
+using engine::testing::effectCall;
+using engine::testing::musicCall;
 using engine::testing::SoundFolder;
+using engine::testing::volumeCall;
 using Call = NullAudioEngine::Call;
 using Kind = Call::Kind;
-
-Call call(Kind kind, std::string file = {}) {
-  return Call{kind, std::move(file)};
-}
-
-Call music(std::string file, bool loop) {
-  Call result = call(Kind::kPlayMusic, std::move(file));
-  result.loop = loop;
-  return result;
-}
-
-Call effect(std::string file, float pitch, float pan, float gain) {
-  Call result = call(Kind::kPlayEffect, std::move(file));
-  result.pitch = pitch;
-  result.pan = pan;
-  result.gain = gain;
-  return result;
-}
-
-Call volume(Kind kind, float value) {
-  Call result = call(kind);
-  result.volume = value;
-  return result;
-}
 
 TEST(NullAudioEngine, RecordsEveryRequestWithItsArgumentsAsGiven) {
   SoundFolder folder;
@@ -60,25 +30,27 @@ TEST(NullAudioEngine, RecordsEveryRequestWithItsArgumentsAsGiven) {
     std::function<void(NullAudioEngine&)> request;
     Call recorded;
   } cases[] = {
-      {[](auto& e) { e.playMusic("Sound/theme.ogg", true); }, music("Sound/theme.ogg", true)},
-      {[](auto& e) { e.playMusic("Sound/missing.ogg", false); }, music("Sound/missing.ogg", false)},
-      {[](auto& e) { e.pauseMusic(); }, call(Kind::kPauseMusic)},
-      {[](auto& e) { e.resumeMusic(); }, call(Kind::kResumeMusic)},
-      {[](auto& e) { e.stopMusic(); }, call(Kind::kStopMusic)},
-      {[](auto& e) { e.setMusicVolume(1.5f); }, volume(Kind::kSetMusicVolume, 1.5f)},
+      {[](auto& e) { e.playMusic("Sound/theme.ogg", true); }, musicCall("Sound/theme.ogg", true)},
+      {[](auto& e) { e.playMusic("Sound/missing.ogg", false); },
+       musicCall("Sound/missing.ogg", false)},
+      {[](auto& e) { e.pauseMusic(); }, audioCall(Kind::kPauseMusic)},
+      {[](auto& e) { e.resumeMusic(); }, audioCall(Kind::kResumeMusic)},
+      {[](auto& e) { e.stopMusic(); }, audioCall(Kind::kStopMusic)},
+      {[](auto& e) { e.setMusicVolume(1.5f); }, volumeCall(Kind::kSetMusicVolume, 1.5f)},
       {[](auto& e) { e.preloadMusic("Sound/theme.ogg"); },
-       call(Kind::kPreloadMusic, "Sound/theme.ogg")},
+       audioCall(Kind::kPreloadMusic, "Sound/theme.ogg")},
       {[](auto& e) { e.playEffect("Sound/hit.wav", 1.2f, -0.5f, 0.25f); },
-       effect("Sound/hit.wav", 1.2f, -0.5f, 0.25f)},
-      {[](auto& e) { e.playEffect("Sound/hit.wav"); }, effect("Sound/hit.wav", 1.0f, 0.0f, 1.0f)},
+       effectCall("Sound/hit.wav", 1.2f, -0.5f, 0.25f)},
+      {[](auto& e) { e.playEffect("Sound/hit.wav"); },
+       effectCall("Sound/hit.wav", 1.0f, 0.0f, 1.0f)},
       {[](auto& e) { e.playEffect("Sound/missing.wav", 2.0f, 3.0f, -1.0f); },
-       effect("Sound/missing.wav", 2.0f, 3.0f, -1.0f)},
-      {[](auto& e) { e.stopAllEffects(); }, call(Kind::kStopAllEffects)},
-      {[](auto& e) { e.setEffectsVolume(0.3f); }, volume(Kind::kSetEffectsVolume, 0.3f)},
+       effectCall("Sound/missing.wav", 2.0f, 3.0f, -1.0f)},
+      {[](auto& e) { e.stopAllEffects(); }, audioCall(Kind::kStopAllEffects)},
+      {[](auto& e) { e.setEffectsVolume(0.3f); }, volumeCall(Kind::kSetEffectsVolume, 0.3f)},
       {[](auto& e) { e.preloadEffect("Sound/hit.wav"); },
-       call(Kind::kPreloadEffect, "Sound/hit.wav")},
+       audioCall(Kind::kPreloadEffect, "Sound/hit.wav")},
       {[](auto& e) { e.unloadEffect("Sound/hit.wav"); },
-       call(Kind::kUnloadEffect, "Sound/hit.wav")},
+       audioCall(Kind::kUnloadEffect, "Sound/hit.wav")},
   };
   NullAudioEngine engine;
   std::vector<Call> expected;

@@ -14,8 +14,8 @@ namespace {
 
 struct Hooks : Application {
   bool launched() override { return true; }
-  void enteredBackground() override { calls.push_back("background"); }
-  void enteredForeground() override { calls.push_back("foreground"); }
+  void enteredBackground() override { calls.emplace_back("background"); }
+  void enteredForeground() override { calls.emplace_back("foreground"); }
   std::vector<std::string> calls;
 };
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -128,10 +129,9 @@ class LoopbackServer {
     return received_;
   }
   bool hasReceived(const std::string& path) const {
-    for (const ReceivedRequest& request : received()) {
-      if (request.path == path) return true;
-    }
-    return false;
+    const std::vector<ReceivedRequest> requests = received();
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const ReceivedRequest& request) { return request.path == path; });
   }
   // True once a request for `path` came in and its answer (if any) was written.
   bool waitFor(const std::string& path) const {

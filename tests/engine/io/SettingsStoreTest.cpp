@@ -1,7 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX's, not <csignal>'s
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::SettingsStore;
 using Blob = std::vector<uint8_t>;
 using Value = std::variant<int, bool, float, std::string, Blob>;

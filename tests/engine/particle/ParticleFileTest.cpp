@@ -89,7 +89,7 @@ TEST(ParticleFile, RefusesBadInput) {
       {"zero life", wrap(R"(totalParticles="1")", R"(<Life value="0"/>)")},
       {"life without a value", wrap(R"(totalParticles="1")", R"(<Life variance="1"/>)")},
       {"life not a number", wrap(R"(totalParticles="1")", R"(<Life value="nan"/>)")},
-      {"unknown element", wrap(R"(totalParticles="1")", life + "<Wind x=\"1\" y=\"0\"/>")},
+      {"unknown element", wrap(R"(totalParticles="1")", life + R"(<Wind x="1" y="0"/>)")},
       {"element twice", wrap(R"(totalParticles="1")", life + life)},
       {"nested element", wrap(R"(totalParticles="1")", R"(<Life value="1"><Life/></Life>)")},
       {"misspelt attribute",

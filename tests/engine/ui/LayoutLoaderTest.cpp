@@ -29,13 +29,13 @@ TEST_F(LayoutLoaderTest, LoadsTheFixtureAndFindsItsWidgetsByName) {
   EXPECT_EQ(findByName(root.get(), "root"), root.get());
   EXPECT_EQ(root->contentSize(), Size(720, 480));
 
-  Button* pause = findByName<Button>(root.get(), "btnPause");
+  auto* pause = findByName<Button>(root.get(), "btnPause");
   ASSERT_NE(pause, nullptr);
   EXPECT_EQ(pause->contentSize(), Size(40, 20));
   EXPECT_EQ(pause->pressedImage(), "UI/Test/btnDown.png");
   EXPECT_TRUE(pause->isTouchEnabled());
 
-  ProgressBar* bar = findByName<ProgressBar>(root.get(), "spwanBar");
+  auto* bar = findByName<ProgressBar>(root.get(), "spwanBar");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->percent(), 25);
 
@@ -94,20 +94,20 @@ TEST_F(LayoutLoaderTest, BadInputGivesNoTree) {
     const char* what;
     std::string xml;
   } cases[] = {
-      {"malformed", layout("<node name=\"a\">")},
+      {"malformed", layout(R"(<node name="a">)")},
       {"not a layout", "<widgets><node/></widgets>"},
       {"no version", "<layout><node/></layout>"},
       {"two roots", layout("<node/><node/>")},
       {"empty", layout("")},
-      {"unknown type", layout("<slider name=\"s\"/>")},
-      {"unknown attribute", layout("<node name=\"a\" colour=\"#ffffff\"/>")},
-      {"image without file", layout("<image name=\"i\"/>")},
-      {"button without normal image", layout("<button name=\"b\"/>")},
-      {"text without font", layout("<text string=\"x\" fontSize=\"12\"/>")},
-      {"not a number", layout("<node x=\"ten\"/>")},
-      {"bad colour", layout("<node color=\"red\"/>")},
-      {"opacity too high", layout("<node opacity=\"300\"/>")},
-      {"bad direction", layout("<progressBar image=\"UI/Test/bar.png\" direction=\"up\"/>")},
+      {"unknown type", layout(R"(<slider name="s"/>)")},
+      {"unknown attribute", layout(R"(<node name="a" colour="#ffffff"/>)")},
+      {"image without file", layout(R"(<image name="i"/>)")},
+      {"button without normal image", layout(R"(<button name="b"/>)")},
+      {"text without font", layout(R"(<text string="x" fontSize="12"/>)")},
+      {"not a number", layout(R"(<node x="ten"/>)")},
+      {"bad colour", layout(R"(<node color="red"/>)")},
+      {"opacity too high", layout(R"(<node opacity="300"/>)")},
+      {"bad direction", layout(R"(<progressBar image="UI/Test/bar.png" direction="up"/>)")},
       {"bad child", layout("<node><node><spinner/></node></node>")},
       {"too deep", layout(deep)},
   };

@@ -100,7 +100,7 @@ TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
     std::filesystem::create_directories(folder_.path("empty"));
     Launch(assets, 5);
-    LogoScene* logo = Running<LogoScene>();
+    auto* logo = Running<LogoScene>();
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->IsLoaded());
     EXPECT_FALSE(logo->OnTouchBegan({}));

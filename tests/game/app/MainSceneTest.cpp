@@ -43,7 +43,7 @@ void ReleaseKey(int keyCode) {
 
 TEST_F(MainSceneTest, TheShippedAssetsReachTheMenuWithTheStageMapAndTheOffer) {
   Launch(startup::kAssets, 3);
-  MainScene* menu = Running<MainScene>();
+  auto* menu = Running<MainScene>();
   ASSERT_NE(menu, nullptr);
   UIManager* ui = UIManager::GetInstance();
   EXPECT_EQ(ui->GetCanvas(), menu);

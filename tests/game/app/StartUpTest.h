@@ -89,7 +89,7 @@ class StartUpTest : public ::testing::Test {
   // A copy of the shipped assets in the test's folder, with the sound table and resource list
   // above and the files they name.
   std::string CopyAssets() const {
-    const std::string copy = folder_.path("assets");
+    std::string copy = folder_.path("assets");
     std::filesystem::copy(kAssets, copy, std::filesystem::copy_options::recursive);
     folder_.write("assets/Config/SoundConfig.xml", kSoundConfig);
     folder_.write("assets/Config/LoadingRes.xml", kLoadingRes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,10 +135,9 @@ class PauseNodeTest : public engine::testing::EngineTest {};
 
 bool AllPaused(engine::Node* node, bool paused) {
   if (node->isPaused() != paused) return false;
-  for (const auto& child : node->children()) {
-    if (!AllPaused(child.get(), paused)) return false;
-  }
-  return true;
+  const auto& children = node->children();
+  return std::all_of(children.begin(), children.end(),
+                     [paused](const auto& child) { return AllPaused(child.get(), paused); });
 }
 
 TEST_F(PauseNodeTest, PausesTheTreeExceptTheWindowAndResumesAll) {

@@ -10,12 +10,14 @@
 #include "battle/ColliderCircle.h"
 #include "battle/Thing.h"
 #include "support/EngineTest.h"
+#include "support/ExpectNear.h"
 
 namespace {
 
 using engine::Rect;
 using engine::RefPtr;
 using engine::Vec2;
+using engine::testing::expectNear;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kTolerance = 1e-4f;
@@ -26,11 +28,6 @@ RefPtr<ColliderShape> Box(float x, float y, float w, float h) {
 
 RefPtr<ColliderShape> Circle(float x, float y, float radius) {
   return ColliderCircle::Create({x, y}, radius);
-}
-
-void ExpectNear(Vec2 actual, Vec2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
 }
 
 ColliderShape::sColliderInfo Info(int type, Vec2 pos, float radius, Rect rect) {
@@ -195,8 +192,8 @@ TEST(ColliderShape, TheNormalPointsFromTheFirstShapeTowardsTheSecond) {
         ColliderShape::Collider(c.a.get(), c.b.get(), c.posA, c.posB, c.angleA, c.angleB, &info))
         << c.name;
     SCOPED_TRACE(c.name);
-    ExpectNear(info.normal1, c.normal);
-    ExpectNear(info.normal2, -c.normal);
+    expectNear(info.normal1, c.normal, kTolerance);
+    expectNear(info.normal2, -c.normal, kTolerance);
   }
 }
 
@@ -240,7 +237,7 @@ TEST(ColliderShape, RayCastHitsTheNearSurfaceWithinReach) {
     if (!c.hit) continue;
     SCOPED_TRACE(c.name);
     EXPECT_NEAR(info.fraction, c.fraction, kTolerance);
-    ExpectNear(info.normal, c.normal);
+    expectNear(info.normal, c.normal, kTolerance);
   }
 }
 
@@ -262,13 +259,13 @@ TEST_F(ColliderShapeThingTest, ColliderThingReportsTheFirstPairWithTheFirstThing
   ASSERT_TRUE(ColliderShape::ColliderThing(a.get(), b.get(), &info));
   EXPECT_EQ(info.index1, 0u);
   EXPECT_EQ(info.index2, 1u);
-  ExpectNear(info.normal1, {1, 0});
-  ExpectNear(info.normal2, {-1, 0});
+  expectNear(info.normal1, {1, 0}, kTolerance);
+  expectNear(info.normal2, {-1, 0}, kTolerance);
 
   ASSERT_TRUE(ColliderShape::ColliderThing(b.get(), a.get(), &info));
   EXPECT_EQ(info.index1, 0u);
   EXPECT_EQ(info.index2, 1u);
-  ExpectNear(info.normal1, {-1, 0});
+  expectNear(info.normal1, {-1, 0}, kTolerance);
 
   b->setPosition(300, 0);
   EXPECT_FALSE(ColliderShape::ColliderThing(a.get(), b.get(), &info));
@@ -312,7 +309,7 @@ TEST_F(ColliderShapeThingTest, AThingTurnedNinetyDegreesTurnsItsShapesAboutItsPo
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].index, 0u);
   EXPECT_NEAR(hits[0].fraction, 95, kTolerance);
-  ExpectNear(hits[0].normal, {-1, 0});
+  expectNear(hits[0].normal, {-1, 0}, kTolerance);
 }
 
 TEST_F(ColliderShapeThingTest, RayCastThingAppendsItsHitsSortedAmongThemselves) {

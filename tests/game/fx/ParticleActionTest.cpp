@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "game/fx/FxTest.h"
+#include "support/ExpectNear.h"
 
 namespace {
 
 using ParticleActionTest = fxtest::FxTest;
+using engine::testing::expectNear;
 using fxtest::Reports;
 using Type = ParticleBase::MovementEventType;
 
@@ -18,10 +20,8 @@ ParticleBase* MovedOf(const ParticleBase& effect) {
   return dynamic_cast<ParticleBase*>(effect.children()[0].get());
 }
 
-void ExpectNear(engine::Vec2 actual, engine::Vec2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 0.01f);
-  EXPECT_NEAR(actual.y, expected.y, 0.01f);
-}
+// Positions come out of float steps of 1/60 s.
+constexpr float kTolerance = 0.01f;
 
 TEST_F(ParticleActionTest, MovesItsEffectAlongTheScriptThenReportsAndLeaves) {
   engine::RefPtr<ParticleBase> effect = Add("Slide");
@@ -32,12 +32,12 @@ TEST_F(ParticleActionTest, MovesItsEffectAlongTheScriptThenReportsAndLeaves) {
   Reports reports;
   reports.Watch(*effect);
   step(30);  // the first MoveTo: 0.5 s to (100, 0); the unknown step is left out
-  ExpectNear(moved->position(), {100, 0});
+  expectNear(moved->position(), {100, 0}, kTolerance);
   step(15);
-  ExpectNear(moved->position(), {100, 25});
+  expectNear(moved->position(), {100, 25}, kTolerance);
   EXPECT_TRUE(reports.types.empty());
   step(16);
-  ExpectNear(moved->position(), {100, 50});
+  expectNear(moved->position(), {100, 50}, kTolerance);
   EXPECT_EQ(reports.types, std::vector<Type>{Type::Complete});
   EXPECT_EQ(effect->parent(), nullptr);
 }
@@ -63,7 +63,7 @@ TEST_F(ParticleActionTest, WithoutFlagsReportsOnceAndRestartsFromTheOffset) {
   Reports reports;
   reports.Watch(*effect);
   step(20);
-  ExpectNear(moved->position(), {40, 0});
+  expectNear(moved->position(), {40, 0}, kTolerance);
   EXPECT_EQ(reports.types, std::vector<Type>{Type::Complete});
   EXPECT_EQ(effect->parent(), scene_.get());
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/fx/FxTest.h"
+#include "support/ExpectNear.h"
 
 namespace {
 
+using engine::testing::expectNear;
 using ParticleGeneralTest = fxtest::FxTest;
 
 const ParticleGeneral& AsGeneral(const engine::RefPtr<ParticleBase>& effect) {
@@ -16,10 +18,8 @@ engine::Vec2 WorldOf(const engine::Node& node) {
   return node.parent()->convertToWorldSpace(node.position());
 }
 
-void ExpectNear(engine::Vec2 actual, engine::Vec2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 0.01f);
-  EXPECT_NEAR(actual.y, expected.y, 0.01f);
-}
+// Positions come out of float steps of 1/60 s.
+constexpr float kTolerance = 0.01f;
 
 TEST_F(ParticleGeneralTest, SpawnsEachSourceAfterItsRate) {
   engine::RefPtr<ParticleBase> effect = Add("Trail");
@@ -42,13 +42,13 @@ TEST_F(ParticleGeneralTest, LeavesATrailThatStaysWhereItWasSpawned) {
   step(16);
   ASSERT_EQ(AsGeneral(effect).GetSpawned().size(), 1u);
   const engine::RefPtr<ParticleBase> first = AsGeneral(effect).GetSpawned()[0].effect;
-  ExpectNear(WorldOf(*first), {100, 100});
+  expectNear(WorldOf(*first), {100, 100}, kTolerance);
 
   for (int i = 1; i <= 15; ++i) {
     effect->setPosition(100.0f + 10.0f * static_cast<float>(i),
                         100.0f - 2.0f * static_cast<float>(i));
     step(1);
-    ExpectNear(WorldOf(*first), {100, 100});
+    expectNear(WorldOf(*first), {100, 100}, kTolerance);
   }
   ASSERT_EQ(AsGeneral(effect).GetSpawned().size(), 2u);
   const engine::RefPtr<ParticleBase> second = AsGeneral(effect).GetSpawned()[1].effect;
@@ -59,8 +59,8 @@ TEST_F(ParticleGeneralTest, LeavesATrailThatStaysWhereItWasSpawned) {
   effect->setRotation(90.0f);
   effect->setPosition(0, 0);
   step(1);
-  ExpectNear(WorldOf(*first), {100, 100});
-  ExpectNear(WorldOf(*second), spawnedAt);
+  expectNear(WorldOf(*first), {100, 100}, kTolerance);
+  expectNear(WorldOf(*second), spawnedAt, kTolerance);
 }
 
 TEST_F(ParticleGeneralTest, ForgetsWhatHasLeftIt) {

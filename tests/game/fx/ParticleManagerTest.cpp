@@ -132,7 +132,7 @@ TEST_F(ParticleManagerTest, BadEffectsAreSkippedOrNotBuilt) {
       {"ActionWithoutRes", false},  //
       {"FrameWithoutRes", false},   //
       {"SheetWithoutRes", false},   //
-      {"ChildWithoutName", false},   //
+      {"ChildWithoutName", false},  //
       {"NotAParticle", false},      // not a "Particle" element
       {"Nowhere", false},           // never defined
       {"NoFrames", true},           // a frame animation without frames
@@ -186,7 +186,7 @@ TEST_F(ParticleManagerTest, AChainNestedTooDeepIsNotBuiltAndDoesNotExhaustTheSta
   for (int i = 0; i < kChain; ++i) {
     const std::string next = i + 1 < kChain ? "Chain" + std::to_string(i + 1) : "Still";
     text +=
-        "<Particle id=\"Chain" + std::to_string(i) + "\" type=\"action\" res=\"" + next + "\"/>\n";
+        R"(<Particle id="Chain)" + std::to_string(i) + R"(" type="action" res=")" + next + "\"/>\n";
   }
   text += "</ParticleConfig>\n";
   engine::testing::TestFolder folder;

@@ -13,12 +13,17 @@
 #include "engine/base/Clock.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
+#include "support/AudioCalls.h"
 #include "support/TestFolder.h"
 
 namespace {
 
 using engine::NullAudioEngine;
 using engine::SettingsStore;
+using engine::testing::audioCall;
+using engine::testing::effectCall;
+using engine::testing::musicCall;
+using engine::testing::volumeCall;
 using Call = NullAudioEngine::Call;
 using Kind = Call::Kind;
 
@@ -29,28 +34,9 @@ const char* const kSoundFiles[] = {"Sound/menu.ogg", "Sound/click.wav",    "Soun
                                    "Sound/boom.wav", "Sound/boom_old.wav", "Sound/death.wav",
                                    "Sound/star.wav", "Sound/noid.wav"};
 
-// A request with no arguments beyond its file.
-Call Request(Kind kind, const std::string& file = {}) {
-  return Call{kind, file};
-}
-
-Call Music(const std::string& file, bool loop) {
-  Call call = Request(Kind::kPlayMusic, file);
-  call.loop = loop;
-  return call;
-}
-
-Call Volume(Kind kind, float volume) {
-  Call call = Request(kind);
-  call.volume = volume;
-  return call;
-}
-
+// SoundManager plays every effect at the natural pitch, centred.
 Call Effect(const std::string& file, float gain) {
-  Call call = Request(Kind::kPlayEffect, file);
-  call.pitch = 1.0f;
-  call.gain = gain;
-  return call;
+  return effectCall(file, 1.0f, 0.0f, gain);
 }
 
 // A process of the game as far as sound goes: the fixture configuration, sound files in a folder
@@ -119,6 +105,7 @@ TEST(SoundManager, CreateReadsTheNamedSoundEntriesInFileOrder) {
   SoundProcess sound;
   const std::vector<SoundManager::sSoundInfo>& list = sound->GetSoundList();
   std::vector<std::string> names;
+  names.reserve(list.size());
   for (const SoundManager::sSoundInfo& info : list) names.push_back(info.name);
   EXPECT_EQ(names,
             (std::vector<std::string>{"Sound/menu.ogg", "Sound/click.wav", "Sound/reload.wav",
@@ -169,7 +156,7 @@ TEST(SoundManager, CreateFailsWithoutAnXmlConfigurationAndKeepsNoSounds) {
       {"missing", nullptr},
       {"empty", ""},
       {"plain text", "click.wav"},
-      {"unclosed", "<SoundConfig><Sound id=\"1\" name=\"Sound/click.wav\"/>"},
+      {"unclosed", R"(<SoundConfig><Sound id="1" name="Sound/click.wav"/>)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -193,9 +180,9 @@ TEST(SoundManager, FirstStartHasBothSwitchesOnAndTheDefaultVolumes) {
 
   EXPECT_TRUE(sound->PlayBackMusic(1000, true));
   EXPECT_NE(sound->PlayEffect(1), 0u);
-  EXPECT_EQ(sound.TakeCalls(),
-            (std::vector<Call>{Music("Sound/menu.ogg", true), Volume(Kind::kSetMusicVolume, 0.6f),
-                               Effect("Sound/click.wav", 1.0f)}));
+  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{musicCall("Sound/menu.ogg", true),
+                                                  volumeCall(Kind::kSetMusicVolume, 0.6f),
+                                                  Effect("Sound/click.wav", 1.0f)}));
   EXPECT_TRUE(sound.audio().isMusicPlaying());
   EXPECT_EQ(sound->GetCurrentMusic(), "Sound/menu.ogg");
 }
@@ -254,8 +241,8 @@ TEST(SoundManager, AMusicFileThatCannotPlayLeavesNoMusicCurrent) {
   // Nothing is current, so the menu music starts again rather than being taken as playing.
   sound.TakeCalls();
   EXPECT_TRUE(sound->PlayBackMusic(1000, true));
-  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{Music("Sound/menu.ogg", true),
-                                                  Volume(Kind::kSetMusicVolume, 0.6f)}));
+  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{musicCall("Sound/menu.ogg", true),
+                                                  volumeCall(Kind::kSetMusicVolume, 0.6f)}));
   EXPECT_TRUE(sound.audio().isMusicPlaying());
 }
 
@@ -265,8 +252,8 @@ TEST(SoundManager, PreloadSoundLoadsByType) {
     int id;
     std::vector<Call> calls;
   } cases[] = {
-      {1000, {Request(Kind::kPreloadMusic, "Sound/menu.ogg")}},
-      {1, {Request(Kind::kPreloadEffect, "Sound/click.wav")}},
+      {1000, {audioCall(Kind::kPreloadMusic, "Sound/menu.ogg")}},
+      {1, {audioCall(Kind::kPreloadEffect, "Sound/click.wav")}},
       {302, {}},  // no type
   };
   for (const auto& c : cases) {
@@ -293,9 +280,9 @@ TEST(SoundManager, SwitchesAndVolumesSurviveARestart) {
 
   EXPECT_EQ(manager->PlayEffect(1), 0u);
   EXPECT_TRUE(manager->PlayBackMusic(1000, true));
-  EXPECT_EQ(sound.TakeCalls(),
-            (std::vector<Call>{Music("Sound/menu.ogg", true), Volume(Kind::kSetMusicVolume, 0.25f),
-                               Request(Kind::kPauseMusic)}));
+  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{musicCall("Sound/menu.ogg", true),
+                                                  volumeCall(Kind::kSetMusicVolume, 0.25f),
+                                                  audioCall(Kind::kPauseMusic)}));
 
   EXPECT_TRUE(manager->SwitchEffect(true));
   EXPECT_NE(manager->PlayEffect(1), 0u);
@@ -314,7 +301,7 @@ TEST(SoundManager, VolumesAreClampedAndNaNIsRefused) {
   EXPECT_FALSE(sound->SetEffectVolume(std::nanf("")));
   EXPECT_EQ(sound->GetMusicVolume(), 1.0f);
   EXPECT_EQ(sound->GetEffectVolume(), 0.0f);
-  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{Volume(Kind::kSetMusicVolume, 1.0f)}))
+  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{volumeCall(Kind::kSetMusicVolume, 1.0f)}))
       << "the music volume applies at once";
 
   // Levels stored out of range by something else are pulled back when read.
@@ -338,7 +325,7 @@ TEST(SoundManager, MusicStartedWhileOffStaysPausedUntilSwitchedOn) {
   EXPECT_TRUE(sound.audio().isMusicPaused());
 
   EXPECT_TRUE(sound->SwitchMusic(true));
-  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{Request(Kind::kResumeMusic)}));
+  EXPECT_EQ(sound.TakeCalls(), (std::vector<Call>{audioCall(Kind::kResumeMusic)}));
   EXPECT_TRUE(sound.audio().isMusicPlaying());
   EXPECT_EQ(sound.audio().music(), "Sound/menu.ogg");
   EXPECT_TRUE(sound.audio().isMusicLooping());
@@ -351,7 +338,7 @@ TEST(SoundManager, SwitchingEffectsOffStopsThemAndStillCountsPlays) {
   EXPECT_EQ(sound->PlayEffect(100), 0u);
   EXPECT_EQ(sound->PlayEffect("Sound/click.wav"), 0u);
   EXPECT_EQ(sound.TakeCalls(),
-            (std::vector<Call>{Effect("Sound/click.wav", 1.0f), Request(Kind::kStopAllEffects)}));
+            (std::vector<Call>{Effect("Sound/click.wav", 1.0f), audioCall(Kind::kStopAllEffects)}));
 
   // The silent play of id 100 started its delay.
   EXPECT_TRUE(sound->SwitchEffect(true));
@@ -373,8 +360,8 @@ TEST(SoundManager, BackgroundPausesTheMusicAndForegroundResumesItWhenOn) {
     EXPECT_TRUE(sound.audio().isMusicPaused());
     sound->OnEnterForeground();
     EXPECT_EQ(sound.audio().isMusicPlaying(), musicOn);
-    std::vector<Call> expected = {Request(Kind::kPauseMusic)};
-    if (musicOn) expected.push_back(Request(Kind::kResumeMusic));
+    std::vector<Call> expected = {audioCall(Kind::kPauseMusic)};
+    if (musicOn) expected.push_back(audioCall(Kind::kResumeMusic));
     EXPECT_EQ(sound.TakeCalls(), expected);
   }
 }

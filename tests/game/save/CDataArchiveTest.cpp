@@ -15,8 +15,8 @@ TEST(CDataArchive, WritesUntilTheBufferIsFullAndNoFurther) {
   EXPECT_FALSE(archive.Write(&extra, sizeof extra));
   EXPECT_EQ(archive.GetBufferOffset(), 2048);
   EXPECT_EQ(archive.GetLeftBufferLen(), 0);
-  EXPECT_EQ(buffer[4 * 300], 300 & 0xFF) << "ints go in little-endian";
-  EXPECT_EQ(buffer[4 * 300 + 1], 300 >> 8);
+  EXPECT_EQ(buffer[size_t{4} * 300], 300 & 0xFF) << "ints go in little-endian";
+  EXPECT_EQ(buffer[size_t{4} * 300 + 1], 300 >> 8);
 }
 
 TEST(CDataArchive, RefusedTransfersChangeNothing) {

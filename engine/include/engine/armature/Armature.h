@@ -68,6 +68,9 @@ class Armature : public Node {
   // False when no listener has the id. Safe from inside a listener.
   bool removeListener(ListenerId id);
 
+  // The armature refers into its skeleton set's data, which a temporary would not outlive.
+  Armature(std::shared_ptr<const armature::SkeletonSet> set, armature::ArmatureData&&) = delete;
+
   // Builds the bone nodes and their displays.
   bool init() override;
   void onEnter() override;
@@ -79,7 +82,6 @@ class Armature : public Node {
   static RefPtr<Armature> create(std::shared_ptr<const armature::SkeletonSet> set,
                                  const armature::ArmatureData& data);
   Armature(std::shared_ptr<const armature::SkeletonSet> set, const armature::ArmatureData& data);
-  Armature(std::shared_ptr<const armature::SkeletonSet> set, armature::ArmatureData&&) = delete;
   ~Armature() override;
 
   void applyPose();

@@ -12,7 +12,7 @@ class Clock {
   // Seconds since 1970-01-01 00:00 UTC, with the sub-second part as the fraction.
   static double now();
   // Replaces the time source; an empty source restores the system clock.
-  static void setSource(Source source);
+  static void setSource(Source replacement);
 };
 
 }  // namespace engine

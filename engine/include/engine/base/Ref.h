@@ -38,6 +38,8 @@ class RefPtr {
   explicit RefPtr(T* object) : object_(object) {
     if (object_) object_->retain();
   }
+  // A reference on an object known to exist, such as a node held through its own callback.
+  explicit RefPtr(T& object) : object_(&object) { object_->retain(); }
   RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
   RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <typename U>

@@ -47,6 +47,8 @@ class HttpClient {
 
   // The process-wide client; its worker starts with the first send().
   static HttpClient& shared();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
 
   // Queues a request; requests run one at a time in the order sent. `onDone` runs on the main
   // thread at the start of a later frame (through Core::postTask), exactly once, unless
@@ -67,8 +69,6 @@ class HttpClient {
 
   HttpClient() = default;
   ~HttpClient();
-  HttpClient(const HttpClient&) = delete;
-  HttpClient& operator=(const HttpClient&) = delete;
 
   void run(uint64_t generation);
   bool isCurrent(uint64_t generation) const { return generation_.load() == generation; }

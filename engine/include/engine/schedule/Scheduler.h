@@ -49,6 +49,8 @@ class Scheduler {
   struct Entry;
   Entry* find(const void* target, const std::string& key, bool isUpdate) const;
   void add(std::unique_ptr<Entry> entry);
+  // A timer's part of a pass: its delay, then every interval the frame covered.
+  void advance(Entry& entry, float dt);
   void fire(Entry& entry, double sinceLast);
   void sweep();
 

@@ -63,8 +63,8 @@ class JniBridgeTest : public testing::EngineTest {
 
   // A "()I" getter of the probe, read straight through JNI.
   int probeInt(const char* getter) {
-    const jclass probe = env_->FindClass(kProbe);
-    const jmethodID id = env_->GetStaticMethodID(probe, getter, "()I");
+    jclass probe = env_->FindClass(kProbe);
+    jmethodID id = env_->GetStaticMethodID(probe, getter, "()I");
     const int value = env_->CallStaticIntMethod(probe, id);
     env_->DeleteLocalRef(probe);
     return value;
