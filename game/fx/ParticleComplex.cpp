@@ -103,6 +103,8 @@ void ParticleComplex::FinishWhenAllDone() {
     return;
   }
   m_bFinished = true;
+  // The report, made from inside a part's report, may drop the complex's last owner.
+  const engine::RefPtr<ParticleComplex> keep(*this);
   OnMovementEvent(MovementEventType::Complete);
   // Not at once: the report may come from inside a part's own update or action.
   if (m_pInfo->deleteSelf) scheduleOnce([this](float) { RemoveSelf(); }, 0.0f, kRemoveKey);
