@@ -98,7 +98,12 @@ int SaveDataCenter::GetStageStar(int index) const {
 void SaveDataCenter::SetStageStar(int index, int stars) {
   if (index < 0 || stars < 1 || stars > 3) return;
   const auto it = m_stageStars.find(index);
-  if (it != m_stageStars.end() && it->second >= stars) return;
+  if (it != m_stageStars.end()) {
+    if (it->second >= stars) return;
+  } else if (m_stageStars.size() >= static_cast<size_t>(kMaxStageCount)) {
+    // Kept in memory, an entry too many would make every later save of the stars fail.
+    return;
+  }
   m_stageStars[index] = stars;
   SaveStageData();
 }

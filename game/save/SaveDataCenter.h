@@ -62,7 +62,8 @@ class SaveDataCenter {
 
   // 0 for a stage never won.
   int GetStageStar(int index) const;
-  // Records stars (1..3) when better than what the stage has, and saves; others are ignored.
+  // Records stars (1..3) when better than what the stage has, and saves; others are ignored, and
+  // so is a new stage once kMaxStageCount stages have stars.
   void SetStageStar(int index, int stars);
 
   // The roster: one upgrade-record id per unit slot; changed only through ReplaceUnit.

@@ -263,11 +263,14 @@ TEST(SaveDataCenter, StarsBeyondTheValueSizeAreRefusedWithoutLosingTheRest) {
     center->SetStageStar(stage, 1);
   EXPECT_EQ(SettingsStore::shared().getBlob("StageData").size(), 2045u);
   center->SetStageStar(SaveDataCenter::kMaxStageCount, 1);
-  EXPECT_FALSE(center->SaveStageData());
+  EXPECT_EQ(center->GetStageStar(SaveDataCenter::kMaxStageCount), 0);
+  center->SetStageStar(0, 3);
+  EXPECT_TRUE(center->SaveStageData());
 
   center = store.Restart();
   EXPECT_EQ(center->GetStageStar(SaveDataCenter::kMaxStageCount - 1), 1);
   EXPECT_EQ(center->GetStageStar(SaveDataCenter::kMaxStageCount), 0);
+  EXPECT_EQ(center->GetStageStar(0), 3) << "a refused stage must not block later results";
 }
 
 TEST(SaveDataCenter, ReplaceUnitChangesTheFirstMatchAndTellsItsPosition) {
