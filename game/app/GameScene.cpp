@@ -207,7 +207,11 @@ bool GameScene::HasLiveMine(int index) const {
 
 void GameScene::LayMines(const sItemUpgradeInfo& item) {
   for (const auto& [index, point] : m_bombPositions) {
-    if (!HasLiveMine(index)) LayMine(index, point, item.damage);
+    if (HasLiveMine(index)) continue;
+    engine::RefPtr<Thing> mine = CreateMine(item.damage);
+    if (!mine) continue;
+    mine->setPosition(point);
+    if (AddToMainLayer(GameMainLayer::s_nSortedGroup, mine)) m_mineIds[index] = mine->GetID();
   }
 }
 
@@ -232,7 +236,9 @@ void GameScene::OnTouchMove(const engine::Touch& touch) {
 
 void GameScene::OnTouchEnd(const engine::Touch& /*touch*/) {}
 
-void GameScene::LayMine(int /*index*/, engine::Vec2 /*point*/, float /*damage*/) {}
+engine::RefPtr<Thing> GameScene::CreateMine(float /*damage*/) {
+  return nullptr;
+}
 
 void GameScene::FreezeEnemy(Thing& /*enemy*/, float /*seconds*/) {}
 

@@ -105,19 +105,21 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameScene() = default;
   ~GameScene() override;
 
+  // The one call each battle item and a caught coin make into their battle object's class; the
+  // scene picks the targets itself, and places and remembers the mines.
+  // A new mine with the item's damage; null when none can be made.
+  virtual engine::RefPtr<Thing> CreateMine(float damage);
+  virtual void FreezeEnemy(Thing& enemy, float seconds);
+  virtual void FireRockets(float damage);
+  virtual void CatchCoin(Thing& coin);
+
  private:
   bool SetUp();
   void WinGame(int stage);
   bool HasLiveMine(int index) const;
-  // The walks of the items and of coin collection: they pick the targets.
   void LayMines(const sItemUpgradeInfo& item);
   void FreezeEnemies(const sItemUpgradeInfo& item);
   void CatchCoinsAt(engine::Vec2 point);
-  // What happens to one target; each is the one call its battle object's class answers.
-  void LayMine(int index, engine::Vec2 point, float damage);
-  void FreezeEnemy(Thing& enemy, float seconds);
-  void FireRockets(float damage);
-  void CatchCoin(Thing& coin);
 
   std::array<engine::Layer*, s_nLayerCount> m_layers{};
   GameMainLayer* m_mainLayer = nullptr;

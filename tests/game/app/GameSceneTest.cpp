@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameBackgroundLayer.h"
@@ -53,6 +54,29 @@ class TestThing : public Thing {
  private:
   explicit TestThing(int type) : m_type(type) {}
   int m_type;
+};
+
+// The battle with stand-ins behind the calls that the items and coin collection make into the
+// battle objects' classes: a mine is a thing of type 4, the other calls are noted.
+class HookedScene : public GameScene {
+ public:
+  static RefPtr<HookedScene> create() { return engine::initOrNull(new HookedScene); }
+
+  std::vector<float> mineDamage;
+  std::vector<std::pair<int, float>> frozen;
+  std::vector<float> rockets;
+  std::vector<int> caught;
+
+ protected:
+  RefPtr<Thing> CreateMine(float damage) override {
+    mineDamage.push_back(damage);
+    return TestThing::create(4);
+  }
+  void FreezeEnemy(Thing& enemy, float seconds) override {
+    frozen.emplace_back(enemy.GetID(), seconds);
+  }
+  void FireRockets(float damage) override { rockets.push_back(damage); }
+  void CatchCoin(Thing& coin) override { caught.push_back(coin.GetID()); }
 };
 
 class GameSceneTest : public engine::testing::EngineTest {
@@ -107,6 +131,14 @@ class GameSceneTest : public engine::testing::EngineTest {
     scene->EndGame(true);
   }
   static bool Shows(int type) { return UIManager::GetInstance()->IsWndVisible(type); }
+  static RefPtr<HookedScene> EnterHooked() {
+    save().SetSelStageIndex(kStageWithWaves);
+    RefPtr<HookedScene> scene = HookedScene::create();
+    if (!scene) return nullptr;
+    engine::Core::instance().replaceScene(scene);
+    step(2);
+    return scene;
+  }
 };
 
 TEST_F(GameSceneTest, SetUpBuildsTheBattleOfTheSelectedStage) {
@@ -457,6 +489,81 @@ TEST_F(GameSceneTest, UseItemWithoutUpgradeRecordStillTakesTheItem) {
   SaveDataCenter::ResetForTest();
   ASSERT_TRUE(save().Create());
   EXPECT_EQ(save().GetGlobalData(false)->itemNum[1], 2);
+}
+
+TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
+  const RefPtr<HookedScene> scene = EnterHooked();
+  ASSERT_NE(scene, nullptr);
+  const std::map<int, engine::Vec2> positions{{0, {100, 80}}, {1, {200, 80}}, {2, {300, 80}}};
+  for (const int index : {2, 0, 1}) scene->SetBombPos(index, positions.at(index));
+  auto* main = dynamic_cast<GameMainLayer*>(scene->GetLayer(1));
+  ASSERT_NE(main, nullptr);
+
+  ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
+  EXPECT_EQ(scene->mineDamage, (std::vector<float>{50, 50, 50}));
+  int lastID = 0;
+  for (const auto& [index, point] : positions) {
+    Thing* mine = scene->GetThing(scene->GetMineID(index));
+    ASSERT_NE(mine, nullptr) << "position " << index;
+    EXPECT_EQ(mine->position(), point) << "position " << index;
+    EXPECT_EQ(mine->parent(), main->GetGroup(0)) << "position " << index;
+    EXPECT_GT(mine->GetID(), lastID) << "laid in index order";
+    lastID = mine->GetID();
+  }
+  EXPECT_TRUE(main->IsNeedSort());
+
+  // Only the position whose mine has gone gets a new one.
+  const int kept = scene->GetMineID(0);
+  scene->GetThing(scene->GetMineID(1))->removeFromParent();
+  ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
+  EXPECT_EQ(scene->mineDamage.size(), 4u);
+  EXPECT_GT(scene->GetMineID(1), lastID);
+  EXPECT_EQ(scene->GetMineID(0), kept);
+
+  // Every position taken: the item is used up all the same and nothing is laid.
+  ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
+  EXPECT_EQ(scene->mineDamage.size(), 4u);
+  EXPECT_EQ(scene->GetThingByType(4).size(), 3u);
+  EXPECT_EQ(save().GetGlobalData(false)->itemNum[0], 0);
+}
+
+TEST_F(GameSceneTest, FreezeAndRocketsTakeTheUpgradeRecord) {
+  const RefPtr<HookedScene> scene = EnterHooked();
+  ASSERT_NE(scene, nullptr);
+  const RefPtr<TestThing> first = TestThing::create(1, {300, 100});
+  const RefPtr<TestThing> second = TestThing::create(1, {400, 200});
+  for (const RefPtr<TestThing>& thing : {second, first}) scene->AddToMainLayer(0, thing);
+  scene->AddToMainLayer(0, TestThing::create(0, {100, 100}));
+
+  ASSERT_TRUE(scene->UseItem(GameScene::s_nItemFreeze));
+  EXPECT_EQ(scene->frozen,
+            (std::vector<std::pair<int, float>>{{first->GetID(), 3.0f}, {second->GetID(), 3.0f}}));
+  ASSERT_TRUE(scene->UseItem(GameScene::s_nItemRocket));
+  EXPECT_EQ(scene->rockets, (std::vector<float>{80}));
+}
+
+TEST_F(GameSceneTest, AFingerCatchesTheCoinsLessThanFiftyUnitsAway) {
+  const RefPtr<HookedScene> scene = EnterHooked();
+  ASSERT_NE(scene, nullptr);
+  const RefPtr<TestThing> under = TestThing::create(3, {200, 200});
+  const RefPtr<TestThing> near = TestThing::create(3, {200, 249.9f});
+  const RefPtr<TestThing> atFifty = TestThing::create(3, {250, 200});
+  const RefPtr<TestThing> onTheWay = TestThing::create(3, {400, 210});
+  for (const RefPtr<TestThing>& coin : {under, near, atFifty, onTheWay}) {
+    scene->AddToMainLayer(2, coin);
+  }
+  scene->AddToMainLayer(0, TestThing::create(1, {200, 200}));
+
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  engine::Touch touch;
+  touch.location = touch.startLocation = touch.previousLocation = {200, 200};
+  events.dispatchTouchBegan(touch);
+  EXPECT_EQ(scene->caught, (std::vector<int>{under->GetID(), near->GetID()}));
+  touch.previousLocation = touch.location;
+  touch.location = {400, 200};
+  events.dispatchTouchMoved(touch);
+  events.dispatchTouchEnded(touch);
+  EXPECT_EQ(scene->caught, (std::vector<int>{under->GetID(), near->GetID(), onTheWay->GetID()}));
 }
 
 TEST_F(GameSceneTest, TouchesReachTheWindowsToo) {
