@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Core.h"
 #include "engine/io/FileReader.h"
+#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Renderer.h"
 
@@ -143,6 +144,8 @@ int Player::run(engine::Application& application) {
     if (core.hasEnded()) break;
     pacer.wait();
   }
+  // Requests still under way end with the application, before the scenes and SDL go.
+  engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
   if (!saved) {
     std::fprintf(stderr, "varnok: could not write the screenshot %s\n",
