@@ -73,6 +73,22 @@ class FxTest : public engine::testing::EngineTest {
     return effect;
   }
 
+  // Plays the effect until it ends; its one end report removes it and drops the last reference
+  // while the report is still being made, which must be safe.
+  void ExpectTheEndReportMayDropTheEffect(const std::string& id, int frames) {
+    engine::RefPtr<ParticleBase> effect = Add(id);
+    ASSERT_NE(effect, nullptr);
+    int reportCount = 0;
+    effect->setMovementEventCallFunc([&](ParticleBase* reporter, ParticleBase::MovementEventType) {
+      ++reportCount;
+      reporter->RemoveSelf();
+      effect.reset();
+    });
+    step(frames);
+    EXPECT_EQ(reportCount, 1);
+    EXPECT_EQ(scene_->childCount(), 0u);
+  }
+
   // The sprite a frame effect shows.
   static engine::Sprite* SpriteOf(const ParticleBase& effect) {
     if (effect.childCount() != 1) return nullptr;

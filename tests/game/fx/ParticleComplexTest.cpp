@@ -87,17 +87,7 @@ TEST_F(ParticleComplexTest, ACallbackMayDropTheEffectItReportsOn) {
   // Ending through a part's report, and through a part that cannot be built.
   for (const char* id : {"Pair", "PairKeep", "ComplexOfMissingImage"}) {
     SCOPED_TRACE(id);
-    engine::RefPtr<ParticleBase> effect = Add(id);
-    ASSERT_NE(effect, nullptr);
-    int reportCount = 0;
-    effect->setMovementEventCallFunc([&](ParticleBase* reporter, Type) {
-      ++reportCount;
-      reporter->RemoveSelf();
-      effect.reset();  // the last reference goes while the report is made
-    });
-    step(90);
-    EXPECT_EQ(reportCount, 1);
-    EXPECT_EQ(scene_->childCount(), 0u);
+    ExpectTheEndReportMayDropTheEffect(id, 90);
   }
 }
 

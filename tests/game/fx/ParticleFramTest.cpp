@@ -70,17 +70,7 @@ TEST_F(ParticleFramTest, WithDeleteSelfReportsTheEndAndLeavesItsParent) {
 }
 
 TEST_F(ParticleFramTest, ACallbackMayDropTheEffectItReportsOn) {
-  engine::RefPtr<ParticleBase> effect = Add("OnceDelete");
-  ASSERT_NE(effect, nullptr);
-  int reportCount = 0;
-  effect->setMovementEventCallFunc([&](ParticleBase* reporter, Type) {
-    ++reportCount;
-    reporter->RemoveSelf();
-    effect.reset();  // the last reference goes while the report is made
-  });
-  step(30);
-  EXPECT_EQ(reportCount, 1);
-  EXPECT_EQ(scene_->childCount(), 0u);
+  ExpectTheEndReportMayDropTheEffect("OnceDelete", 30);
 }
 
 TEST_F(ParticleFramTest, ASingleFrameIsAStillImage) {
