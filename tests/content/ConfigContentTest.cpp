@@ -72,6 +72,7 @@ TEST_F(ConfigContent, EveryFileHoldsRecordsThatLoad) {
 TEST_F(ConfigContent, StagesNameTheirPlanABackgroundOpenLanesAndSaneStarsAndPrizes) {
   const auto stages = Stages();
   std::set<int> usedPlans;
+  int closingLater = 0;
   for (size_t i = 0; i < stages.size(); ++i) {
     SCOPED_TRACE("stage index " + std::to_string(i));
     const sStageInfo& stage = *stages[i];
@@ -79,6 +80,8 @@ TEST_F(ConfigContent, StagesNameTheirPlanABackgroundOpenLanesAndSaneStarsAndPriz
     usedPlans.insert(stage.spawnID);
     EXPECT_EQ(kBackgrounds.count(stage.bg), 1u) << "bg " << stage.bg;
     EXPECT_TRUE(LaneOpen(stage, 0) || LaneOpen(stage, 1) || LaneOpen(stage, 2));
+    const bool closes = !LaneOpen(stage, 0) || !LaneOpen(stage, 1) || !LaneOpen(stage, 2);
+    closingLater += i > 1 && closes ? 1 : 0;
     EXPECT_GT(stage.initMoney, 0);
     EXPECT_LE(stage.starLose1, stage.starLose2);
     EXPECT_GE(stage.prize1, stage.prize2);
@@ -88,6 +91,7 @@ TEST_F(ConfigContent, StagesNameTheirPlanABackgroundOpenLanesAndSaneStarsAndPriz
   for (int plan : RecordIds("Config/SpawnConfig.xml")) {
     EXPECT_EQ(usedPlans.count(plan), 1u) << "spawn plan " << plan << " belongs to no stage";
   }
+  EXPECT_GT(closingLater, 0) << "no stage past the guided ones closes a lane";
 }
 
 TEST_F(ConfigContent, SpawnSetsSendKnownEnemiesDownOpenLanesOnly) {
@@ -246,13 +250,22 @@ TEST_F(ConfigContent, TheFirstTwoLinesAreOpenAndStagesUnlockEachOtherLineOnce) {
     EXPECT_EQ(Open(*record), static_cast<int>(i) < kFirstOpenLines) << roster[i];
     if (!Open(*record)) locked.insert(roster[i]);
   }
+  const auto stages = Stages();
   std::multiset<int> unlocked;
-  for (const sStageInfo* stage : Stages()) {
-    if (stage->unlockUnit <= 0) continue;
-    EXPECT_EQ(locked.count(stage->unlockUnit), 1u) << "unlockUnit " << stage->unlockUnit;
-    unlocked.insert(stage->unlockUnit);
+  std::vector<size_t> unlockAt;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    if (stages[i]->unlockUnit <= 0) continue;
+    EXPECT_EQ(locked.count(stages[i]->unlockUnit), 1u) << "unlockUnit " << stages[i]->unlockUnit;
+    unlocked.insert(stages[i]->unlockUnit);
+    unlockAt.push_back(i);
   }
   EXPECT_EQ(unlocked, std::multiset<int>(locked.begin(), locked.end()));
+  // Spread over the campaign: never from neighbouring stages, and the last stage is left for
+  // playing the full roster.
+  for (size_t k = 1; k < unlockAt.size(); ++k) {
+    EXPECT_GE(unlockAt[k] - unlockAt[k - 1], 2u) << "stage index " << unlockAt[k];
+  }
+  if (!unlockAt.empty()) EXPECT_LT(unlockAt.back() + 1, stages.size());
 }
 
 TEST_F(ConfigContent, TheGuidedBattlesCanBePlayedAsTheLessonsExpect) {

@@ -152,6 +152,8 @@ const char* const kTips[] = {"CreateUnit1",  "CreateUnit2", "CreateUnit3", "Crea
                              "IntroMoney",   "IntroRip",    "IntroSpawn",  "DestroyUnit1",
                              "DestroyUnit2", "SlidUnit",    "pickMoney",   "reload"};
 constexpr int kArrowFirstTag = 10000, kArrowLastTag = 10003, kHotAreaTag = 10004;
+// The smallest side of anything a finger must hit, in design units.
+constexpr float kMinTouch = 48;
 
 // Every node below `root` (root included), depth first.
 void Walk(const Node& root, std::vector<const Node*>& out) {
@@ -295,7 +297,10 @@ TEST_F(LayoutContent, EveryTipHasItsArrowAndTheHotAreasItWaitsFor) {
     int areas = 0;
     for (const RefPtr<Node>& child : (*tip)->children()) {
       arrows += child->tag() >= kArrowFirstTag && child->tag() <= kArrowLastTag ? 1 : 0;
-      areas += child->tag() == kHotAreaTag ? 1 : 0;
+      if (child->tag() != kHotAreaTag) continue;
+      ++areas;
+      EXPECT_GE(child->boundingBox().size.width, kMinTouch) << child->name();
+      EXPECT_GE(child->boundingBox().size.height, kMinTouch) << child->name();
     }
     EXPECT_GE(arrows, 1);
     EXPECT_EQ(areas > 0, anyTouch.count(name) == 0);
@@ -347,7 +352,8 @@ TEST_F(LayoutContent, TheHotAreasOfTheTipsCoverWhatTheyTeach) {
 }
 
 TEST_F(LayoutContent, EveryImageTheLayoutsOrTheGameNameIsShipped) {
-  std::set<std::string> images = {"UI/BattleWnd/unitDis.png",  "UI/BattleWnd/unitDisCancel.png",
+  std::set<std::string> images = {"Image/Logo/bg.png",         "Image/Logo/actor.png",
+                                  "UI/BattleWnd/unitDis.png",  "UI/BattleWnd/unitDisCancel.png",
                                   "UI/Common/btnSound.png",    "UI/Common/btnSoundClose.png",
                                   "UI/ResultWnd/winTitle.png", "UI/ResultWnd/loseTitle.png"};
   // Unit pictures go by the upgrade record's icon, which is the unit's type: 1-16.
@@ -369,16 +375,20 @@ TEST_F(LayoutContent, EveryImageTheLayoutsOrTheGameNameIsShipped) {
   for (const std::string& image : images) EXPECT_TRUE(Shipped(image)) << image;
 }
 
-TEST_F(LayoutContent, ButtonsAreLargeEnoughToTouchAndTextsUseTheGameFont) {
+TEST_F(LayoutContent, TouchTargetsAreLargeEnoughAndTextsUseTheGameFont) {
   for (const char* window : kWindows) {
     RefPtr<Widget> root = Load(window);
     ASSERT_TRUE(root) << window;
     std::vector<const Node*> nodes;
     Walk(*root, nodes);
     for (const Node* node : nodes) {
-      if (dynamic_cast<const engine::Button*>(node) != nullptr) {
-        EXPECT_GE(node->contentSize().width * node->scaleX(), 48) << window << " " << node->name();
-        EXPECT_GE(node->contentSize().height * node->scaleY(), 48) << window << " " << node->name();
+      const auto* widget = dynamic_cast<const Widget*>(node);
+      if (widget != nullptr &&
+          (widget->isTouchEnabled() || dynamic_cast<const engine::Button*>(node) != nullptr)) {
+        EXPECT_GE(node->contentSize().width * node->scaleX(), kMinTouch)
+            << window << " " << node->name();
+        EXPECT_GE(node->contentSize().height * node->scaleY(), kMinTouch)
+            << window << " " << node->name();
       }
       if (const auto* text = dynamic_cast<const engine::Text*>(node)) {
         EXPECT_TRUE(Shipped(text->fontFile())) << window << " " << node->name();

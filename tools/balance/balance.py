@@ -10,7 +10,9 @@ the campaign: the lines unlocked by earlier stages, upgraded with the two-star p
     tools/balance/balance.py [--config DIR] [--stars 1|2|3] [--units]
 
 A stage is winnable when, at every moment, the damage the deployed fighters can have dealt by the
-time an enemy reaches the front row covers the health that has arrived ("margin" >= 1).
+time an enemy reaches the front row covers the health that has arrived ("margin" >= 1). The curve
+rises when each stage sends at least the enemy health of the last earlier stage with as many open
+lanes (a closed lane makes a stage smaller, not easier). The report fails on either fault.
 """
 
 import argparse
@@ -248,11 +250,17 @@ def main():
     print("stage lanes enemies kinds              hp     end  init coins units dps@30 dps@end "
           "margin ratio  roster (family and level)")
     failures = 0
+    last_by_lanes = {}  # open lanes -> (stage number, enemy health)
     for s in range(len(cfg.stages)):
         entries, _ = line_state(cfg, s, args.stars)
         r = battle(cfg, s, entries)
         flag = "" if r["margin"] >= 1.0 else "  <-- not winnable"
         failures += r["margin"] < 1.0
+        before = last_by_lanes.get(r["lanes"])
+        if before is not None and r["hp"] < before[1]:
+            flag += "  <-- easier than stage %d" % before[0]
+            failures += 1
+        last_by_lanes[r["lanes"]] = (s + 1, r["hp"])
         print("%5d %5d %7.0f %-17s %7.0f %6.0f %5d %5.0f %5d %6.0f %7.0f %6.2f %5.2f  %s%s" % (
             s + 1, r["lanes"], r["count"], ",".join(map(str, r["kinds"])), r["hp"], r["end"],
             r["init"], r["coins"], r["units"], r["dps30"], r["dps_end"], r["margin"], r["ratio"],
