@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/io/FileReader.h"
@@ -20,10 +22,12 @@ struct PlayerRun {
   std::string errors;
 };
 
-// The player with `flags`, its data in the test's folder; stderr is kept.
-PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags) {
+// The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
+// (a display server, an environment).
+PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
+               const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = std::string("'") + VARNOK_PLAYER + "' --data-dir '" +
+  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
                               folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
@@ -74,6 +78,64 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
   const auto first = shoot("a.png"), second = shoot("b.png");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->pixels(), second->pixels());
+  // The demo scatters its stars with the shared generator, so another seed shows.
+  ASSERT_EQ(play(folder, "--demo --headless --frames 45 --seed 4 --scale 1 --screenshot '" +
+                             folder.path("c.png") + "'")
+                .exitCode,
+            0);
+  const auto other = readPng(folder.path("c.png"));
+  ASSERT_TRUE(other);
+  EXPECT_NE(first->pixels(), other->pixels());
+}
+
+// The window's canvas draws the frames the offscreen one does. SDL's software renderer is asked
+// for, as GPU drivers may place the edges of triangles a pixel apart; blending into the window's
+// pixel format may still round a channel differently.
+TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
+  const engine::testing::TestFolder folder;
+  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
+  const PlayerRun windowed =
+      play(folder, flags + "'" + folder.path("window.png") + "'",
+           "xvfb-run -a env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(windowed.exitCode, 0) << windowed.errors;
+  EXPECT_NE(windowed.errors.find("with the software renderer"), std::string::npos)
+      << "the run had no window: " << windowed.errors;
+  ASSERT_EQ(play(folder, "--headless " + flags + "'" + folder.path("headless.png") + "'").exitCode,
+            0);
+  const auto window = readPng(folder.path("window.png"));
+  const auto headless = readPng(folder.path("headless.png"));
+  ASSERT_TRUE(window && headless);
+  ASSERT_EQ(window->pixels().size(), headless->pixels().size());
+  size_t apart = 0;
+  for (size_t i = 0; i < window->pixels().size(); ++i) {
+    if (std::abs(window->pixels()[i] - headless->pixels()[i]) > 2) ++apart;
+  }
+  EXPECT_EQ(apart, 0u);
+  EXPECT_FALSE(window->pixel(5, 5) == window->pixel(5, 475));
+}
+
+TEST(Player, WithoutADataDirTheSettingsGoToTheXdgDataFolderMadeWhenMissing) {
+  const engine::testing::TestFolder folder;
+  struct Case {
+    std::string environment;
+    std::string database;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME='" + folder.path("xdg/data") + "'",
+       folder.path("xdg/data/varnok/settings.db")},
+      {"-u XDG_DATA_HOME HOME='" + folder.path("home") + "'",
+       folder.path("home/.local/share/varnok/settings.db")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const std::string command = "env " + c.environment + " '" + VARNOK_PLAYER +
+                                "' --demo --headless --frames 1 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(c.database));
+  }
 }
 
 // Whether the run's settings database holds the stored progress, and the money in it (through
@@ -141,12 +203,31 @@ TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
   EXPECT_EQ(readProgress(database).money, 4321);
 }
 
+TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
+  const engine::testing::TestFolder folder;
+  // A mod that replaces the logo's backdrop and nothing else.
+  engine::Image backdrop(720, 480);
+  backdrop.fill(0, 0, 720, 480, {255, 0, 255, 255});
+  std::filesystem::create_directories(folder.path("mod/Image/Logo"));
+  ASSERT_TRUE(backdrop.savePng(folder.path("mod/Image/Logo/bg.png")));
+  const PlayerRun run =
+      play(folder, "--headless --frames 1 --scale 1 --assets '" + folder.path("mod") +
+                       "' --screenshot '" + folder.path("logo.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto logo = readPng(folder.path("logo.png"));
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->pixel(10, 10), (engine::Color4B{255, 0, 255, 255}));
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
+  // A data folder that cannot be made: its parent is a file.
+  const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
   for (const std::string& flags :
        std::vector<std::string>{"--bogus", "--frames", "--frames 0", "--frames many", "--scale 0",
                                 "--seed -1", "--assets '" + folder.path("absent") + "'",
-                                "--screenshot '" + folder.path("absent/shot.png") + "'"}) {
+                                "--screenshot '" + folder.path("absent/shot.png") + "'",
+                                "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
     const PlayerRun run = play(folder, "--headless " + flags);
     EXPECT_EQ(run.exitCode, 2);

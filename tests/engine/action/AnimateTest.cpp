@@ -4,6 +4,8 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -26,6 +28,11 @@ class AnimateTest : public testing::EngineTest {
                        (hit == event->info->values.end() ? "" : "+" + hit->second));
     });
     Core::instance().events().addListener(listener_, 1);
+  }
+  void TearDown() override {
+    SpriteFrameCache::shared().removeAll();
+    TextureCache::shared().removeAll();
+    EngineTest::TearDown();
   }
 
   // Three frames of 0.1, 0.2 and 0.1 s; the first and the last carry information.
@@ -75,6 +82,21 @@ TEST_F(AnimateTest, ALongFrameTimeSkipsNoAnnouncement) {
   Core::instance().step(1.0f);
   EXPECT_EQ(heard_, (std::vector<std::string>{"left", "right+1"}));
   EXPECT_EQ(sprite_->spriteFrame(), frames_[2].get());
+}
+
+TEST_F(AnimateTest, PlaysImageFilesAndSheetFramesByName) {
+  ASSERT_TRUE(TextureCache::shared().add("walk-0.png", Image(6, 4)));
+  ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFrame("walk-1", frames_[1]));
+  RefPtr<Animation> animation = Animation::create();
+  ASSERT_TRUE(animation->addFrameWithFile("walk-0.png", 0.1, {"file", {}}));
+  ASSERT_TRUE(animation->addFrameWithName("walk-1", 0.1, {"sheet", {}}));
+  sprite_->runAction(Animate::create(animation));
+  step();
+  EXPECT_EQ(sprite_->texture(), TextureCache::shared().get("walk-0.png"));
+  EXPECT_EQ(sprite_->contentSize(), Size(6, 4));
+  step(6);
+  EXPECT_EQ(sprite_->spriteFrame(), frames_[1].get());
+  EXPECT_EQ(heard_, (std::vector<std::string>{"file", "sheet"}));
 }
 
 TEST_F(AnimateTest, RefusesWhatCannotBeShown) {

@@ -57,8 +57,10 @@ TEST_F(ArmatureFactory, BadFilesLoadNothingAndBuildNull) {
        {Case{"missing.xml", "texture.xml"}, Case{"bad-malformed.xml", "texture.xml"},
         Case{"bad-missing-parent.xml", "texture.xml"}, Case{"bad-cycle.xml", "texture.xml"},
         Case{"bad-missing-region.xml", "texture.xml"},
-        Case{"bad-keys-out-of-order.xml", "texture.xml"}, Case{"texture.xml", "texture.xml"},
-        Case{"skeleton.xml", "missing.xml"}, Case{"skeleton.xml", "bad-atlas-missing-image.xml"},
+        Case{"bad-keys-out-of-order.xml", "texture.xml"},
+        Case{"bad-missing-duration.xml", "texture.xml"}, Case{"bad-event-bone.xml", "texture.xml"},
+        Case{"texture.xml", "texture.xml"}, Case{"skeleton.xml", "missing.xml"},
+        Case{"skeleton.xml", "bad-atlas-missing-image.xml"},
         Case{"skeleton.xml", "bad-atlas-region-outside.xml"},
         Case{"skeleton.xml", "skeleton.xml"}}) {
     SCOPED_TRACE(std::string(c.skeleton) + " + " + c.atlas);

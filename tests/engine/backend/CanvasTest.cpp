@@ -83,6 +83,28 @@ TEST_F(CanvasTest, SpriteLandsWhereAnchorPositionScaleAndRotationPutIt) {
   }
 }
 
+TEST_F(CanvasTest, AnEmptySpriteDrawsOnlyOnceItGetsATexture) {
+  RefPtr<Sprite> sprite = Sprite::create();
+  ASSERT_TRUE(sprite);
+  sprite->setPosition(360, 240);
+  scene_->addChild(sprite);
+  draw();
+  EXPECT_EQ(drawnAround({0, 0, 720, 480}).inside, 0);
+
+  RefPtr<Sprite> source = quadrantSprite();
+  ASSERT_TRUE(source);
+  sprite->setTexture(RefPtr<Texture>(source->texture()));
+  EXPECT_EQ(sprite->contentSize(), Size(20, 10));
+  frame_.reset();
+  EXPECT_TRUE(near(at({355, 242.5f}), kRed));
+  EXPECT_TRUE(near(at({365, 237.5f}), kWhite));
+
+  sprite->setTexture(nullptr);
+  EXPECT_EQ(sprite->texture(), nullptr);
+  draw();
+  EXPECT_EQ(drawnAround({0, 0, 720, 480}).inside, 0);
+}
+
 TEST_F(CanvasTest, ZOrderDecidesThePixel) {
   RefPtr<LayerColor> red = LayerColor::create(kRed, {100, 100});
   RefPtr<LayerColor> blue = LayerColor::create(kBlue, {100, 100});

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -69,6 +70,41 @@ TEST_F(EventPumpTest, MouseBecomesATouchInDesignCoordinates) {
   const std::vector<std::pair<char, Vec2>> want = {
       {'b', {100, 400}}, {'m', {200, 0}}, {'e', {100, 400}}};
   EXPECT_EQ(seen, want);
+}
+
+TEST_F(EventPumpTest, FingersBecomeTouchesOfTheirOwnInDesignCoordinates) {
+  std::vector<std::string> seen;
+  auto touches = TouchListener::create();
+  const auto record = [&](char phase, const Touch& t) {
+    seen.push_back(std::string(1, phase) + std::to_string(t.id) + " " +
+                   std::to_string(static_cast<int>(t.location.x)) + "," +
+                   std::to_string(static_cast<int>(t.location.y)));
+  };
+  touches->onBegan = [&](const Touch& t) { return record('b', t), true; };
+  touches->onMoved = [&](const Touch& t) { record('m', t); };
+  touches->onEnded = [&](const Touch& t) { record('e', t); };
+  Core::instance().events().addListener(touches, 1);
+  // SDL gives fingers as fractions of the window.
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+  };
+  push(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+  push(finger(SDL_FINGERDOWN, 3, 1, 0));
+  // The mouse events SDL makes up from a finger are not a touch of their own.
+  SDL_Event fromFinger = mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  fromFinger.button.which = SDL_TOUCH_MOUSEID;
+  push(fromFinger);
+  push(finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f));
+  push(finger(SDL_FINGERUP, 3, 1, 0));
+  push(finger(SDL_FINGERUP, 7, 0.5f, 1));
+  pump_->pump(&hooks_);
+  EXPECT_EQ(seen, (std::vector<std::string>{"b0 180,240", "b1 720,480", "m0 360,120", "e1 720,480",
+                                            "e0 360,0"}));
 }
 
 TEST_F(EventPumpTest, EscapeAndBackspaceAreTheBackKeyAndOthersPassThrough) {

@@ -69,13 +69,15 @@ TEST_F(NodeTest, DrawsByZOrderThenArrival) {
   root->addChild(Probe::create("a"), 0);
   root->addChild(Probe::create("c"), 1);
   root->addChild(Probe::create("front"), 2);
+  root->childByName("c")->addChild(Probe::create("c's child"));
   EXPECT_EQ(drawingOrder(*root),
-            (std::vector<std::string>{"behind", "root", "a", "b", "c", "front"}));
+            (std::vector<std::string>{"behind", "root", "a", "b", "c", "c's child", "front"}));
 
   root->childByName("a")->setLocalZOrder(5);
   EXPECT_EQ(drawingOrder(*root),
-            (std::vector<std::string>{"behind", "root", "b", "c", "front", "a"}));
+            (std::vector<std::string>{"behind", "root", "b", "c", "c's child", "front", "a"}));
 
+  // An invisible node hides its whole subtree.
   root->childByName("c")->setVisible(false);
   EXPECT_EQ(drawingOrder(*root), (std::vector<std::string>{"behind", "root", "b", "front", "a"}));
 }

@@ -128,15 +128,21 @@ TEST_F(SchedulerTest, UpdatesRunOnlyWhileTheNodeIsInTheRunningScene) {
 
 TEST_F(SchedulerTest, NothingFiresForADestroyedNode) {
   int calls = 0;
+  const void* address = nullptr;
   {
     RefPtr<Node> node = Node::create();
     scene_->addChild(node);
     node->schedule([&](float) { ++calls; }, 0, "tick");
     step();
     node->removeFromParent(false);  // no cleanup: only the destructor unschedules
+    address = node.get();
   }
   step(5);
   EXPECT_EQ(calls, 1);
+  // Nothing is left under the address either, so a node later made there starts clean.
+  const Scheduler& scheduler = Core::instance().scheduler();
+  EXPECT_FALSE(scheduler.isScheduled(address, "tick"));
+  EXPECT_FALSE(scheduler.isPaused(address));
 }
 
 TEST_F(SchedulerTest, ACallbackMayRemoveItsOwnNode) {

@@ -9,8 +9,10 @@
 #include "engine/ui/FindByName.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
+#include "support/OffscreenTest.h"
 
 namespace engine {
 namespace {
@@ -84,6 +86,102 @@ TEST_F(LayoutLoaderTest, RelativePlacementIsReappliedForEachSize) {
     EXPECT_EQ(findByName(root.get(), "btnItem1")->position(), Vec2(40, 30));
     EXPECT_EQ(findByName(root.get(), "spwanBar")->position(), Vec2(360, 20));
   }
+}
+
+TEST_F(LayoutLoaderTest, ReadsEveryAttributeOfEachKind) {
+  const std::string font = testing::kDejaVuSans;
+  RefPtr<Widget> root = LayoutLoader::loadFromString(
+      layout(R"(<panel name="root" width="720" height="480" backgroundColor="#10203040">
+  <node name="box" tag="4" x="10" y="20" anchorX="0.25" anchorY="0.75" width="30" height="40"
+        scaleX="2" scaleY="3" rotation="45" visible="false" opacity="128" color="#102030"
+        zOrder="5" enabled="false" touchEnabled="true" swallowTouches="false"/>
+  <node name="even" scale="1.5"/>
+  <button name="btn" normal="UI/Test/btn.png" pressed="UI/Test/btnDown.png"
+          disabled="UI/Test/btnOff.png" title="Go" titleFont=")" +
+             font + R"(" titleSize="12" titleColor="#ff000080"/>
+  <text name="txt" string="hi" font=")" +
+             font + R"(" fontSize="14" textColor="#00ff00" outlineColor="#0000ff"
+        outlineWidth="2"/>
+  <image name="img" file="UI/Test/card.png"/>
+  <progressBar name="bar" image="UI/Test/bar.png" percent="40" direction="rightToLeft"/>
+  <scrollView name="scroll" direction="both" width="50" height="50" innerWidth="200"
+              innerHeight="300" scrollBar="false"/>
+  <listView name="list" direction="horizontal" itemMargin="6" width="50" height="50">
+    <node name="first" width="10" height="10"/>
+    <node name="second" width="10" height="10"/>
+  </listView>
+</panel>)"),
+      "every attribute");
+  ASSERT_TRUE(root);
+  auto* panel = dynamic_cast<Panel*>(root.get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->backgroundColor(), (Color4B{0x10, 0x20, 0x30, 0x40}));
+
+  Node* box = findByName(root.get(), "box");
+  ASSERT_NE(box, nullptr);
+  auto* boxWidget = dynamic_cast<Widget*>(box);
+  ASSERT_NE(boxWidget, nullptr);
+  EXPECT_EQ(box->tag(), 4);
+  EXPECT_EQ(box->position(), Vec2(10, 20));
+  EXPECT_EQ(box->anchorPoint(), Vec2(0.25f, 0.75f));
+  EXPECT_EQ(box->contentSize(), Size(30, 40));
+  EXPECT_EQ(box->scaleX(), 2);
+  EXPECT_EQ(box->scaleY(), 3);
+  EXPECT_EQ(box->rotation(), 45);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(box->opacity(), 128);
+  EXPECT_EQ(box->color(), (Color3B{0x10, 0x20, 0x30}));
+  EXPECT_EQ(box->localZOrder(), 5);
+  EXPECT_FALSE(boxWidget->isEnabled());
+  EXPECT_TRUE(boxWidget->isTouchEnabled());
+  EXPECT_FALSE(boxWidget->isSwallowingTouches());
+  EXPECT_EQ(findByName(root.get(), "even")->scaleX(), 1.5f);
+  EXPECT_EQ(findByName(root.get(), "even")->scaleY(), 1.5f);
+
+  auto* button = findByName<Button>(root.get(), "btn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->normalImage(), "UI/Test/btn.png");
+  EXPECT_EQ(button->pressedImage(), "UI/Test/btnDown.png");
+  EXPECT_EQ(button->disabledImage(), "UI/Test/btnOff.png");
+  EXPECT_EQ(button->titleText(), "Go");
+  EXPECT_EQ(button->titleColor(), (Color4B{255, 0, 0, 0x80}));
+  EXPECT_NE(button->titleLabel(), nullptr);
+
+  auto* text = findByName<Text>(root.get(), "txt");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->string(), "hi");
+  EXPECT_EQ(text->fontFile(), font);
+  EXPECT_EQ(text->fontSize(), 14);
+  EXPECT_EQ(text->textColor(), (Color4B{0, 255, 0, 255}));
+  EXPECT_EQ(text->outlineColor(), (Color4B{0, 0, 255, 255}));
+  EXPECT_EQ(text->outlineWidth(), 2);
+
+  auto* image = findByName<ImageView>(root.get(), "img");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->imageFile(), "UI/Test/card.png");
+  EXPECT_EQ(image->contentSize(), Size(60, 80));
+
+  auto* bar = findByName<ProgressBar>(root.get(), "bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->imageFile(), "UI/Test/bar.png");
+  EXPECT_EQ(bar->percent(), 40);
+  EXPECT_EQ(bar->direction(), BarDirection::RightToLeft);
+
+  auto* scroll = findByName<ScrollView>(root.get(), "scroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->direction(), ScrollDirection::Both);
+  EXPECT_EQ(scroll->innerContainerSize(), Size(200, 300));
+  EXPECT_FALSE(scroll->isScrollBarEnabled());
+
+  auto* list = findByName<ListView>(root.get(), "list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->direction(), ScrollDirection::Horizontal);
+  EXPECT_EQ(list->itemMargin(), 6);
+  EXPECT_TRUE(list->isScrollBarEnabled());
+  ASSERT_EQ(list->itemCount(), 2u);
+  EXPECT_EQ(list->item(0)->name(), "first");
+  EXPECT_EQ(list->item(1)->name(), "second");
+  EXPECT_EQ(list->item(1)->position().x - list->item(0)->position().x, 16);
 }
 
 TEST_F(LayoutLoaderTest, BadInputGivesNoTree) {

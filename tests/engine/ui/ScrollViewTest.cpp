@@ -163,6 +163,23 @@ TEST_F(ScrollViewDrawTest, DrawsNothingOutsideItsBoxWhereverItIsScrolled) {
   }
 }
 
+// The bar runs along the bottom edge of a horizontal view, over its first third at 0 %.
+TEST_F(ScrollViewDrawTest, ShowsItsScrollBarOnlyWhenSwitchedOn) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    RefPtr<ScrollView> view = makeView(ScrollDirection::Horizontal, {300, 100}, {900, 100});
+    fill(*view, testing::kRed, 0);
+    view->setPosition(100, 200);
+    view->setScrollBarEnabled(shown);
+    scene_->addChild(view);
+    draw();
+    EXPECT_EQ(static_cast<bool>(testing::near(at({150, 202}), testing::kRed)), !shown);
+    EXPECT_TRUE(testing::near(at({350, 202}), testing::kRed));
+    EXPECT_TRUE(testing::near(at({150, 250}), testing::kRed));
+    view->removeFromParent();
+  }
+}
+
 // A view inside another's content shows only where both boxes overlap.
 TEST_F(ScrollViewDrawTest, NestedViewsShowTheOverlapOfTheirBoxes) {
   RefPtr<ScrollView> outer = makeView(ScrollDirection::Vertical, {300, 200}, {300, 600});

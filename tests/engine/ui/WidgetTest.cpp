@@ -95,6 +95,22 @@ TEST_F(WidgetTest, HitsOnlyItsVisibleBoxInWorldSpace) {
   EXPECT_FALSE(widget->hitTest({120, 120}));
 }
 
+TEST_F(WidgetTest, OpacityAndColourReachTheWholeSubtree) {
+  RefPtr<Panel> panel = Panel::create();
+  RefPtr<ScrollView> scroll = ScrollView::create();
+  RefPtr<Text> text = Text::create();
+  panel->addChild(scroll);
+  scroll->innerContainer()->addChild(text);
+  scene_->addChild(panel);
+  panel->setOpacity(128);
+  panel->setColor({255, 0, 0});
+  const Node* const below[] = {scroll.get(), scroll->innerContainer(), text.get()};
+  for (const Node* node : below) {
+    EXPECT_EQ(node->displayedOpacity(), 128);
+    EXPECT_EQ(node->displayedColor(), (Color3B{255, 0, 0}));
+  }
+}
+
 TEST_F(WidgetTest, AppliesMarginsAndPercentsAgainstTheParent) {
   RefPtr<Widget> root = Widget::create();
   RefPtr<Widget> child = Widget::create();

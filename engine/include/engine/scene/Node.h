@@ -123,7 +123,8 @@ class Node : public Ref {
   // `callback` every `interval` seconds (0: every frame) until unscheduled. A second schedule
   // under the same key replaces the first and starts its time anew.
   void schedule(std::function<void(float)> callback, float interval, const std::string& key);
-  // `callback` once, `delay` seconds from now (0: the next frame).
+  // `callback` once, `delay` seconds from now (0: the next frame). A second call under the same
+  // key replaces a call still pending, and the delay counts from the second call.
   void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   void unscheduleAll();

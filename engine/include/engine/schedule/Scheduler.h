@@ -32,6 +32,7 @@ class Scheduler {
   // time starts anew. `elapsed` is the time since the previous call (or since scheduling).
   void schedule(const void* target, const std::string& key, Callback callback, float interval,
                 uint32_t times = kForever, float delay = 0);
+  // schedule() with one call after `delay`, replacing under the same key likewise.
   void scheduleOnce(const void* target, const std::string& key, Callback callback, float delay);
   void unschedule(const void* target, const std::string& key);
   void unscheduleAll(const void* target);
