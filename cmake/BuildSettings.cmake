@@ -4,6 +4,10 @@ set(VARNOK_SAVE_KEY "C4197B2D" CACHE STRING "Key that scrambles stored progress:
 set(VARNOK_SERVER_HOST "http://127.0.0.1:8085" CACHE STRING "Configuration server asked for remote flags")
 set(VARNOK_APP_KEY "varnok-dev" CACHE STRING "Application key sent to the configuration server")
 set(VARNOK_CHANNEL "desktop" CACHE STRING "Distribution channel sent to the configuration server")
+set(VARNOK_JAVA_ACTIVITY_CLASS "org/varnok/game/AppActivity" CACHE STRING
+    "JNI name of the app's main activity class, which the game calls and which calls back")
+set(VARNOK_JAVA_AD_CLASS "org/varnok/game/AdManager" CACHE STRING
+    "JNI name of the app's ad-manager class, which the game calls and which calls back")
 
 # "5A3C9E17" -> "0x5A, 0x3C, 0x9E, 0x17", for a C++ initialiser.
 function(varnok_key_bytes hex out)

@@ -7,11 +7,13 @@
 #include <optional>
 #include <thread>
 
+#include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/Window.h"
 #include "engine/base/Random.h"
+#include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
@@ -38,6 +40,17 @@ struct SharedAudio {
   ~SharedAudio() { engine::AudioEngine::setShared(nullptr); }
   SharedAudio(const SharedAudio&) = delete;
   SharedAudio& operator=(const SharedAudio&) = delete;
+};
+
+// The stand-in Java side for one run. It goes before the process exits: its worker thread must
+// not outlive the run.
+struct SharedJava {
+  explicit SharedJava(bool videoAvailable) {
+    engine::JavaBridge::setShared(makeDesktopJava(videoAvailable));
+  }
+  ~SharedJava() { engine::JavaBridge::setShared(nullptr); }
+  SharedJava(const SharedJava&) = delete;
+  SharedJava& operator=(const SharedJava&) = delete;
 };
 
 // Where the frames are drawn: the window, an offscreen canvas when a headless run wants a
@@ -121,6 +134,7 @@ int Player::run(engine::Application& application) {
   std::unique_ptr<engine::EventPump> events =
       options_.headless ? nullptr : engine::EventPump::create();
   const SharedAudio audio(!options_.headless);
+  const SharedJava java(options_.video);
 
   if (!application.launched()) {
     std::fprintf(stderr, "varnok: the application did not start\n");

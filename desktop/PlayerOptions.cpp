@@ -69,6 +69,7 @@ std::string playerUsage() {
          "  --assets DIR      root of the game's data files (default: the build's assets/)\n"
          "  --demo            play the engine demo instead of the game\n"
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
+         "  --no-video        the stand-in ad manager has no video to play\n"
          "  --help            this text\n";
 }
 
@@ -85,6 +86,10 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     }
     if (flag == "--demo") {
       options.demo = true;
+      continue;
+    }
+    if (flag == "--no-video") {
+      options.video = false;
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&

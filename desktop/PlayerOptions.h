@@ -16,6 +16,8 @@ struct PlayerOptions {
   int scale = 2;
   std::string assets;  // the first search path
   bool demo = false;   // the engine demo instead of the game
+  // Whether the stand-in Java side has an ad video to play.
+  bool video = true;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
 };

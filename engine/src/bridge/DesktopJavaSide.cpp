@@ -32,8 +32,19 @@ bool DesktopJavaSide::define(const std::string& className, const std::string& me
 
 void DesktopJavaSide::answerLater(const std::string& className, const std::string& method,
                                   int value, double delaySeconds) {
-  runner_->runAfter(delaySeconds,
-                    [this, className, method, value] { deliver(className, method, value); });
+  post(className, method, signatures::kVoidInt, value, delaySeconds);
+}
+
+void DesktopJavaSide::answerLater(const std::string& className, const std::string& method,
+                                  bool value, double delaySeconds) {
+  post(className, method, signatures::kVoidBool, value ? 1 : 0, delaySeconds);
+}
+
+void DesktopJavaSide::post(const std::string& className, const std::string& method,
+                           const char* signature, int value, double delaySeconds) {
+  runner_->runAfter(delaySeconds, [this, className, method, signature, value] {
+    deliver(className, method, signature, value);
+  });
 }
 
 std::vector<DesktopJavaSide::Call> DesktopJavaSide::calls() const {
@@ -63,22 +74,24 @@ JavaCallResult DesktopJavaSide::callStatic(const std::string& className, const s
 }
 
 JavaCallResult DesktopJavaSide::registerNative(const std::string& className,
-                                               const std::string& method, IntHandler handler) {
+                                               const std::string& method,
+                                               const std::string& signature, IntHandler handler) {
   const std::lock_guard<std::mutex> lock(natives_->mutex);
-  natives_->handlers[{className, method}] = std::move(handler);
+  natives_->handlers[{className, method, signature}] = std::move(handler);
   return JavaCallResult::Ok;
 }
 
-void DesktopJavaSide::deliver(const std::string& className, const std::string& method, int value) {
+void DesktopJavaSide::deliver(const std::string& className, const std::string& method,
+                              const char* signature, int value) {
   IntHandler handler;
   {
     const std::lock_guard<std::mutex> lock(natives_->mutex);
-    const auto found = natives_->handlers.find({className, method});
+    const auto found = natives_->handlers.find({className, method, signature});
     if (found != natives_->handlers.end()) handler = found->second;
   }
   if (!handler) {
-    logDebug(kTag, "no native %s.%s registered: answer %d dropped", className.c_str(),
-             method.c_str(), value);
+    logDebug(kTag, "no native %s.%s%s registered: answer %d dropped", className.c_str(),
+             method.c_str(), signature, value);
     return;
   }
   Core::instance().postTask(

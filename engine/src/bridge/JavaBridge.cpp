@@ -49,7 +49,14 @@ JavaCallResult JavaBridge::callStaticVoidInt(const std::string& className,
 JavaCallResult JavaBridge::registerNativeVoidInt(const std::string& className,
                                                  const std::string& method, IntHandler handler) {
   if (!handler) return JavaCallResult::Failed;
-  return registerNative(className, method, std::move(handler));
+  return registerNative(className, method, signatures::kVoidInt, std::move(handler));
+}
+
+JavaCallResult JavaBridge::registerNativeVoidBool(const std::string& className,
+                                                  const std::string& method, BoolHandler handler) {
+  if (!handler) return JavaCallResult::Failed;
+  return registerNative(className, method, signatures::kVoidBool,
+                        [handler = std::move(handler)](int value) { handler(value != 0); });
 }
 
 }  // namespace engine

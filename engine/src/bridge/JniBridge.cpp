@@ -4,7 +4,6 @@
 
 #include "bridge/JniSupport.h"
 #include "bridge/NativeEntries.h"
-#include "bridge/Signatures.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -70,7 +69,7 @@ JavaCallResult JniBridge::callStatic(const std::string& className, const std::st
 }
 
 JavaCallResult JniBridge::registerNative(const std::string& className, const std::string& method,
-                                         IntHandler handler) {
+                                         const std::string& signature, IntHandler handler) {
   if (!vm_) return JavaCallResult::Failed;
   JNIEnv* env = jni::currentEnv(vm_);
   if (!env) return JavaCallResult::Failed;
@@ -78,9 +77,11 @@ JavaCallResult JniBridge::registerNative(const std::string& className, const std
   jclass type = findClass(env, className, &result);
   if (!type) return result;
 
-  // Installed before binding, so that a call right after RegisterNatives finds its handler.
+  // Installed before binding, so that a call right after RegisterNatives finds its handler. The
+  // signature is part of the key: an entry point bound for one argument type never takes another.
   const std::string name = className + "." + method;
-  const std::optional<NativeRoute> route = native_entries::install(name, std::move(handler));
+  const std::optional<NativeRoute> route =
+      native_entries::install(name + signature, std::move(handler));
   if (!route) {
     logDebug(kTag, "%s: all %zu native entry points are taken", name.c_str(),
              native_entries::kCount);
@@ -88,8 +89,8 @@ JavaCallResult JniBridge::registerNative(const std::string& className, const std
   }
   JNINativeMethod binding{};
   binding.name = const_cast<char*>(method.c_str());
-  binding.signature = const_cast<char*>(signatures::kVoidInt);
-  binding.fnPtr = reinterpret_cast<void*>(native_entries::function(*route));
+  binding.signature = const_cast<char*>(signature.c_str());
+  binding.fnPtr = native_entries::function(*route, signature);
   if (env->RegisterNatives(type, &binding, 1) != JNI_OK) {
     jni::clearException(env, name.c_str());
     native_entries::uninstall(*route);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "bridge/Signatures.h"
 #include "engine/core/Core.h"
 
 namespace engine::native_entries {
@@ -51,18 +52,24 @@ void queue(size_t index, int value) {
   });
 }
 
-template <size_t kIndex>
-void JNICALL entryPoint(JNIEnv* /*env*/, jclass /*type*/, jint value) {
+// jboolean is JNI_TRUE (1) or JNI_FALSE (0), which the int carries as it is.
+template <typename JniValue>
+using Function = void(JNICALL*)(JNIEnv*, jclass, JniValue);
+
+template <size_t kIndex, typename JniValue>
+void JNICALL entryPoint(JNIEnv* /*env*/, jclass /*type*/, JniValue value) {
   queue(kIndex, static_cast<int>(value));
 }
 
-template <size_t... kIndices>
-constexpr std::array<Function, kCount> makeFunctions(std::index_sequence<kIndices...> /*indices*/) {
-  return {&entryPoint<kIndices>...};
+template <typename JniValue, size_t... kIndices>
+constexpr std::array<Function<JniValue>, kCount> makeFunctions(
+    std::index_sequence<kIndices...> /*indices*/) {
+  return {&entryPoint<kIndices, JniValue>...};
 }
 
-constexpr std::array<Function, kCount> kFunctions =
-    makeFunctions(std::make_index_sequence<kCount>());
+template <typename JniValue>
+constexpr std::array<Function<JniValue>, kCount> kFunctions =
+    makeFunctions<JniValue>(std::make_index_sequence<kCount>());
 
 }  // namespace
 
@@ -102,8 +109,14 @@ void markBound(const NativeRoute& route) {
   t.entries[route.entry].bound = true;
 }
 
-Function function(const NativeRoute& route) {
-  return kFunctions[route.entry];
+void* function(const NativeRoute& route, const std::string& signature) {
+  if (signature == signatures::kVoidInt) {
+    return reinterpret_cast<void*>(kFunctions<jint>[route.entry]);
+  }
+  if (signature == signatures::kVoidBool) {
+    return reinterpret_cast<void*>(kFunctions<jboolean>[route.entry]);
+  }
+  return nullptr;
 }
 
 }  // namespace engine::native_entries

@@ -128,6 +128,30 @@ TEST_F(DesktopJavaSideTest, AnswersComeThroughTheNativeHandlersOnTheLoopThread) 
   EXPECT_EQ(handlerThreads_[1], std::this_thread::get_id());
 }
 
+TEST_F(DesktopJavaSideTest, BooleanAnswersComeLaterOnTheLoopThreadToBooleanNativesOnly) {
+  for (const bool watched : {true, false}) {
+    std::vector<bool> received;
+    ASSERT_EQ(side_->registerNativeVoidBool(kAds, "onPlayVideoResult",
+                                            [&](bool value) {
+                                              received.push_back(value);
+                                              handlerThreads_.push_back(std::this_thread::get_id());
+                                            }),
+              JavaCallResult::Ok);
+    // Due first, and dropped: the native registered there takes a boolean.
+    side_->answerLater(kAds, "onPlayVideoResult", 1, 0.0);
+    side_->answerLater(kAds, "onPlayVideoResult", watched, 0.05);
+    EXPECT_TRUE(received.empty()) << "the answer comes later, never within the call";
+    for (int i = 0; i < kMaxWaits && received.empty(); ++i) {
+      step();
+      std::this_thread::sleep_for(kPause);
+    }
+    EXPECT_EQ(received, std::vector<bool>{watched});
+  }
+  ASSERT_EQ(handlerThreads_.size(), 2u);
+  EXPECT_EQ(handlerThreads_[0], std::this_thread::get_id());
+  EXPECT_EQ(handlerThreads_[1], std::this_thread::get_id());
+}
+
 TEST_F(DesktopJavaSideTest, AnswersArriveInTheOrderTheyAreDue) {
   std::vector<int> order;
   ASSERT_EQ(side_->registerNativeVoidInt(kAds, "onPlayVideoResult",

@@ -43,8 +43,11 @@ class DesktopJavaSide : public JavaBridge {
 
   // After `delaySeconds`, the worker thread calls the class's native entry point `method` with
   // `value`, which queues its handler for the main thread. Dropped with a log line when nothing is
-  // registered there by then. Safe from any thread, bodies included.
+  // registered there by then for that argument type ("(I)V" natives take ints, "(Z)V" ones
+  // booleans). Safe from any thread, bodies included.
   void answerLater(const std::string& className, const std::string& method, int value,
+                   double delaySeconds);
+  void answerLater(const std::string& className, const std::string& method, bool value,
                    double delaySeconds);
 
   // Every call that reached a defined method, in order. Safe from any thread.
@@ -56,16 +59,20 @@ class DesktopJavaSide : public JavaBridge {
                             bool* answer) override;
   // Takes any class and method: there are no Java declarations to check against.
   JavaCallResult registerNative(const std::string& className, const std::string& method,
-                                IntHandler handler) override;
+                                const std::string& signature, IntHandler handler) override;
 
  private:
   // Shared with answers posted to the main thread, which run only while it is alive.
+  // By class, method and signature; booleans travel as 0 or 1.
   struct Natives {
     std::mutex mutex;
-    std::map<std::pair<std::string, std::string>, IntHandler> handlers;
+    std::map<std::tuple<std::string, std::string, std::string>, IntHandler> handlers;
   };
 
-  void deliver(const std::string& className, const std::string& method, int value);
+  void post(const std::string& className, const std::string& method, const char* signature,
+            int value, double delaySeconds);
+  void deliver(const std::string& className, const std::string& method, const char* signature,
+               int value);
 
   mutable std::mutex mutex_;
   std::map<std::tuple<std::string, std::string, std::string>, Body> methods_;

@@ -22,8 +22,9 @@ enum class JavaCallResult {
 
 class JavaBridge {
  public:
-  // Runs on the main thread, at the start of a frame, with the value Java passed.
+  // Run on the main thread, at the start of a frame, with the value Java passed.
   using IntHandler = std::function<void(int)>;
+  using BoolHandler = std::function<void(bool)>;
 
   // The process-wide bridge; until setShared() an empty stand-in that finds no class. Set it at
   // start-up, before any thread uses it.
@@ -56,6 +57,10 @@ class JavaBridge {
   // again replaces the handler; no handler runs once the bridge is destroyed.
   [[nodiscard]] JavaCallResult registerNativeVoidInt(const std::string& className,
                                                      const std::string& method, IntHandler handler);
+  // The same for `static native void <method>(boolean)`.
+  [[nodiscard]] JavaCallResult registerNativeVoidBool(const std::string& className,
+                                                      const std::string& method,
+                                                      BoolHandler handler);
 
  protected:
   // The signature has been checked against the call's shape: `argument` is set for "(I)V" only,
@@ -63,9 +68,9 @@ class JavaBridge {
   virtual JavaCallResult callStatic(const std::string& className, const std::string& method,
                                     const std::string& signature, const int* argument,
                                     bool* answer) = 0;
-  // `handler` is not empty.
+  // `signature` is "(I)V" or "(Z)V"; `handler` is not empty and gets a boolean as 0 or 1.
   virtual JavaCallResult registerNative(const std::string& className, const std::string& method,
-                                        IntHandler handler) = 0;
+                                        const std::string& signature, IntHandler handler) = 0;
 };
 
 }  // namespace engine

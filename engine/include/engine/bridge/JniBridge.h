@@ -33,7 +33,7 @@ class JniBridge : public JavaBridge {
                             const std::string& signature, const int* argument,
                             bool* answer) override;
   JavaCallResult registerNative(const std::string& className, const std::string& method,
-                                IntHandler handler) override;
+                                const std::string& signature, IntHandler handler) override;
 
  private:
   struct GlobalRefDeleter {

@@ -176,6 +176,27 @@ TEST_F(JniBridgeTest, NativeCallsFromAJavaThreadRunOnTheLoopThread) {
   EXPECT_EQ(other.thread, std::this_thread::get_id());
 }
 
+TEST_F(JniBridgeTest, BooleanNativeCallsFromAJavaThreadRunOnTheLoopThread) {
+  for (const bool watched : {true, false}) {
+    std::optional<bool> value;
+    std::thread::id thread;
+    ASSERT_EQ(bridge_->registerNativeVoidBool(kProbe, "onDone",
+                                              [&](bool received) {
+                                                value = received;
+                                                thread = std::this_thread::get_id();
+                                              }),
+              JavaCallResult::Ok);
+    ASSERT_EQ(bridge_->callStaticVoidInt(kProbe, "doneFromThread", "(I)V", watched ? 1 : 0),
+              JavaCallResult::Ok);
+    for (int i = 0; i < kMaxWaits && !value; ++i) {
+      step();
+      std::this_thread::sleep_for(kPause);
+    }
+    EXPECT_EQ(value, watched);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+  }
+}
+
 TEST_F(JniBridgeTest, NativeCallsOnlyQueueTheirHandlerForTheNextFrame) {
   Received answer;
   ASSERT_EQ(bridge_->registerNativeVoidInt(kProbe, "onAnswer", recordInto(&answer)),
@@ -241,7 +262,8 @@ TEST_F(JniBridgeTest, RegisteringWhatIsNotANativeMethodIsReported) {
       {"org/varnok/test/Missing", "onAnswer", JavaCallResult::ClassNotFound},
       {kProbe, "missing", JavaCallResult::MethodNotFound},
       {kProbe, "notNative", JavaCallResult::MethodNotFound},
-      {kProbe, "touch", JavaCallResult::MethodNotFound},  // touch is not native, nor "(I)V"
+      {kProbe, "touch", JavaCallResult::MethodNotFound},   // touch is not native, nor "(I)V"
+      {kProbe, "onDone", JavaCallResult::MethodNotFound},  // onDone takes a boolean
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bridge_->registerNativeVoidInt(c.className, c.method, [](int) {}), c.expected)
@@ -249,6 +271,10 @@ TEST_F(JniBridgeTest, RegisteringWhatIsNotANativeMethodIsReported) {
     EXPECT_FALSE(env_->ExceptionCheck()) << c.className << "." << c.method;
   }
   EXPECT_EQ(bridge_->registerNativeVoidInt(kProbe, "onAnswer", nullptr), JavaCallResult::Failed);
+  EXPECT_EQ(bridge_->registerNativeVoidBool(kProbe, "onAnswer", [](bool) {}),
+            JavaCallResult::MethodNotFound);  // onAnswer takes an int
+  EXPECT_FALSE(env_->ExceptionCheck());
+  EXPECT_EQ(bridge_->registerNativeVoidBool(kProbe, "onDone", nullptr), JavaCallResult::Failed);
 }
 
 }  // namespace

@@ -39,7 +39,14 @@ public final class BridgeProbe {
 
   public static native void onOther(int code);
 
+  public static native void onDone(boolean watched);
+
   public static void notNative(int code) {}
+
+  /** Answers onDone(code != 0) from a thread of its own. */
+  public static void doneFromThread(int code) {
+    new Thread(() -> onDone(code != 0), "probe-done").start();
+  }
 
   /** Answers from a thread of its own, as an SDK's callback does: onAnswer(code), onOther(-code). */
   public static void answerFromThread(int code) {
