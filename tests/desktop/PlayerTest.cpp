@@ -97,7 +97,10 @@ TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
   const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
   const PlayerRun windowed =
       play(folder, flags + "'" + folder.path("window.png") + "'",
-           "xvfb-run -a env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
+           // The X11 client libraries keep a few allocations until exit; in sanitizer builds
+           // the leak checker would count them against the player.
+           "xvfb-run -a env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
+           "ASAN_OPTIONS=detect_leaks=0");
   ASSERT_EQ(windowed.exitCode, 0) << windowed.errors;
   EXPECT_NE(windowed.errors.find("with the software renderer"), std::string::npos)
       << "the run had no window: " << windowed.errors;
