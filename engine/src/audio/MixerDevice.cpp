@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -38,6 +40,29 @@ typename Cache::mapped_type::pointer findOrLoad(Cache& cache, const std::string&
   return cache.emplace(*path, std::move(loaded)).first->second.get();
 }
 
+// The chunk's samples converted from `pitch` times the device's rate to the device's rate, so
+// that they play that much faster; null when SDL cannot convert them.
+std::unique_ptr<Uint8[]> resample(const Mix_Chunk& chunk, float pitch, Uint32& length) {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;
+  const auto sourceRate = static_cast<int>(std::lround(static_cast<double>(frequency) * pitch));
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), sourceRate, format,
+                        static_cast<Uint8>(channels), frequency) < 0) {
+    return nullptr;
+  }
+  // SDL converts in place and needs len_mult times the input's size to do it.
+  std::unique_ptr<Uint8[]> samples(new Uint8[static_cast<size_t>(chunk.alen) * cvt.len_mult]);
+  std::memcpy(samples.get(), chunk.abuf, chunk.alen);
+  cvt.buf = samples.get();
+  cvt.len = static_cast<int>(chunk.alen);
+  if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  length = static_cast<Uint32>(cvt.len_cvt);
+  return samples;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerDevice> MixerDevice::open() {
@@ -67,6 +92,7 @@ void MixerDevice::logError(const char* what, const std::string& file) {
 MixerDevice::~MixerDevice() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  resampled_.clear();
   chunks_.clear();
   music_.clear();
   Mix_CloseAudio();
@@ -78,8 +104,28 @@ Mix_Chunk* MixerDevice::chunk(const std::string& file) {
   return findOrLoad(chunks_, file, "effect", [](const char* path) { return Mix_LoadWAV(path); });
 }
 
+Mix_Chunk* MixerDevice::chunk(const std::string& file, float pitch) {
+  Mix_Chunk* original = chunk(file);
+  const long step = std::lround(pitch / kPitchStep);
+  if (!original || step == std::lround(1.0f / kPitchStep)) return original;
+  // chunk() found the file, so it has a full path.
+  std::map<long, ResampledChunk>& copies = resampled_[*FileReader::shared().fullPath(file)];
+  auto found = copies.find(step);
+  if (found != copies.end()) return found->second.chunk.get();
+  ResampledChunk copy;
+  Uint32 length = 0;
+  copy.samples = resample(*original, static_cast<float>(step) * kPitchStep, length);
+  if (copy.samples) copy.chunk.reset(Mix_QuickLoad_RAW(copy.samples.get(), length));
+  if (!copy.chunk) {
+    logError("resample effect", file);
+    return nullptr;
+  }
+  return copies.emplace(step, std::move(copy)).first->second.chunk.get();
+}
+
 void MixerDevice::unloadChunk(const std::string& file) {
   if (const std::optional<std::string> path = FileReader::shared().fullPath(file)) {
+    resampled_.erase(*path);
     chunks_.erase(*path);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <SDL_mixer.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,8 @@ class MixerDevice {
   static constexpr int kVoices = 32;
   // The tag of the module's log lines.
   static constexpr const char* kLogTag = "Audio";
+  // Pitches are rounded to multiples of this, so that nearby ones share one resampled copy.
+  static constexpr float kPitchStep = 0.05f;
 
   // Null when the audio subsystem or the device cannot be opened, or a device is already open.
   static std::unique_ptr<MixerDevice> open();
@@ -30,7 +33,11 @@ class MixerDevice {
   // The decoded effect, loaded on first use; null when FileReader finds no such file or it does
   // not decode. Owned by the device until unloadChunk() or the device's end.
   Mix_Chunk* chunk(const std::string& file);
-  // Frees the effect, which halts the voices playing it.
+  // The effect resampled to play `pitch` times faster (and as much higher), made once for each
+  // step of kPitchStep: the decoded effect itself when the pitch rounds to 1; null when that is
+  // null or the resampling fails. `pitch` must be positive. Owned as chunk().
+  Mix_Chunk* chunk(const std::string& file, float pitch);
+  // Frees the effect and its resampled copies, which halts the voices playing them.
   void unloadChunk(const std::string& file);
   // The music stream, opened on first use; null when missing or not decodable. Owned as chunk().
   Mix_Music* music(const std::string& file);
@@ -43,9 +50,19 @@ class MixerDevice {
     void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
   };
 
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+  // A chunk over samples it does not own (Mix_QuickLoad_RAW): the chunk is declared last so that
+  // it is freed, halting its voices, before its samples.
+  struct ResampledChunk {
+    std::unique_ptr<Uint8[]> samples;
+    ChunkPtr chunk;
+  };
+
   MixerDevice() = default;
 
-  std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
+  std::unordered_map<std::string, ChunkPtr> chunks_;
+  // By full path, then by pitch in steps of kPitchStep.
+  std::unordered_map<std::string, std::map<long, ResampledChunk>> resampled_;
   std::unordered_map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> music_;
 };
 

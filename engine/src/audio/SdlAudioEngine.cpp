@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,15 @@
 
 namespace engine {
 namespace {
+
+// An octave either way: beyond that a resampled effect sounds like another sound.
+constexpr float kMinPitch = 0.5f;
+constexpr float kMaxPitch = 2.0f;
+
+// NaN and non-positive pitches, which have no playback rate, play the effect unchanged.
+float clampPitch(float pitch) {
+  return std::isnan(pitch) || pitch <= 0.0f ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+}
 
 int mixerVolume(float level) {
   return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
@@ -89,9 +99,9 @@ bool SdlAudioEngine::preloadMusic(const std::string& file) {
   return device_->music(file);
 }
 
-EffectHandle SdlAudioEngine::playEffect(const std::string& file, float /*pitch*/, float pan,
+EffectHandle SdlAudioEngine::playEffect(const std::string& file, float pitch, float pan,
                                         float gain) {
-  Mix_Chunk* chunk = device_->chunk(file);
+  Mix_Chunk* chunk = device_->chunk(file, clampPitch(pitch));
   if (!chunk) return kNoEffect;
   const int voice = Mix_GroupAvailable(-1);
   if (voice < 0) {

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -44,6 +45,35 @@ TEST_F(SdlAudioEngine, PlaysAGeneratedWavOnFreeVoices) {
   engine_->stopAllEffects();
   EXPECT_EQ(Mix_Playing(-1), 0);
   EXPECT_GT(engine_->playEffect("tone.wav"), second);
+}
+
+TEST_F(SdlAudioEngine, PitchPlaysAResampledCopy) {
+  // Effects take the lowest free voice, so the original lands on voice 0 and case i on voice i+1.
+  ASSERT_NE(engine_->playEffect("tone.wav"), kNoEffect);
+  const Mix_Chunk* original = Mix_GetChunk(0);
+  ASSERT_NE(original, nullptr);
+  const struct {
+    float pitch;
+    double lengthRatio;
+  } cases[] = {
+      {1.0f, 1.0}, {NAN, 1.0},  {-1.0f, 1.0}, {1.01f, 1.0}, {2.0f, 0.5},
+      {0.5f, 2.0}, {8.0f, 0.5}, {0.1f, 2.0},  {1.25f, 0.8},
+  };
+  int voice = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("pitch " + std::to_string(c.pitch));
+    ASSERT_NE(engine_->playEffect("tone.wav", c.pitch, 0.0f, 1.0f), kNoEffect);
+    const Mix_Chunk* played = Mix_GetChunk(voice++);
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played == original, c.lengthRatio == 1.0);
+    EXPECT_NEAR(static_cast<double>(played->alen) / original->alen, c.lengthRatio, 0.001);
+  }
+  // A repeated pitch, even one rounded to the same step, plays the copy already made.
+  ASSERT_NE(engine_->playEffect("tone.wav", 2.0f, 0.0f, 1.0f), kNoEffect);
+  ASSERT_NE(engine_->playEffect("tone.wav", 1.99f, 0.0f, 1.0f), kNoEffect);
+  EXPECT_EQ(Mix_GetChunk(voice), Mix_GetChunk(5));
+  EXPECT_EQ(Mix_GetChunk(voice + 1), Mix_GetChunk(5));
+  EXPECT_EQ(Mix_Playing(-1), voice + 2);
 }
 
 TEST_F(SdlAudioEngine, VoiceVolumeIsGainTimesEffectsVolume) {
@@ -111,10 +141,13 @@ TEST_F(SdlAudioEngine, MissingOrBrokenFilesPlayNothing) {
 
 TEST_F(SdlAudioEngine, UnloadingAnEffectStopsItsVoices) {
   ASSERT_NE(engine_->playEffect("tone.wav"), kNoEffect);
+  // Freeing the resampled copy halts its voice too.
+  ASSERT_NE(engine_->playEffect("tone.wav", 2.0f, 0.0f, 1.0f), kNoEffect);
   engine_->unloadEffect("tone.wav");
   EXPECT_EQ(Mix_Playing(-1), 0);
   EXPECT_NE(engine_->playEffect("tone.wav"), kNoEffect);
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_NE(engine_->playEffect("tone.wav", 2.0f, 0.0f, 1.0f), kNoEffect);
+  EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
 TEST_F(SdlAudioEngine, OpensOneDeviceAtATime) {

@@ -13,7 +13,9 @@ class MixerDevice;
 
 // Music streams from its file on SDL_mixer's music channel; effects are decoded once (on preload
 // or first play) and mixed on up to 32 voices, panned by attenuating the far side. SDL_mixer has
-// no playback-rate control, so `pitch` is accepted and ignored: effects play at their own pitch.
+// no playback-rate control, so a `pitch` other than 1 plays a resampled copy of the effect: the
+// pitch is clamped to [0.5, 2] (NaN or non-positive give 1) and rounded to a multiple of 0.05,
+// and each copy is made on first use and kept until unloadEffect().
 // Only one SdlAudioEngine can exist at a time, and it must be destroyed before SDL_Quit().
 class SdlAudioEngine final : public AudioEngine {
  public:
