@@ -4,3 +4,10 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libjvm.so\n";
 }
+
+// The VM is not built for the thread sanitizer: its own locks and atomics are invisible to it, so
+// accesses the VM orders itself read as races.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks for.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libjvm.so\n";
+}
