@@ -120,9 +120,9 @@ void MakeProgress(SaveDataCenter* center) {
   sGlobalData* block = center->GetGlobalData(false);
   block->money = 777;
   ASSERT_TRUE(center->SaveGlobalData(block));
-  center->ReplaceUnit(2000, 2001);
-  center->SetStageStar(0, 3);
-  center->SetStageStar(4, 2);
+  EXPECT_TRUE(center->ReplaceUnit(2000, 2001));
+  EXPECT_TRUE(center->SetStageStar(0, 3));
+  EXPECT_TRUE(center->SetStageStar(4, 2));
 }
 
 void ExpectProgress(SaveDataCenter* center, bool global, bool units, bool stars) {
@@ -156,7 +156,7 @@ TEST(SaveDataCenter, ProgressSurvivesARestart) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   MakeProgress(center);
-  center->SetMaxStageIndex(5);
+  EXPECT_TRUE(center->SetMaxStageIndex(5));
   center->SetSelStageIndex(3);
 
   center = store.Restart();
@@ -237,22 +237,22 @@ TEST(SaveDataCenter, StarsOnlyRiseAndAreStoredInStageOrder) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   EXPECT_EQ(center->GetStageStar(3), 0);
-  center->SetStageStar(3, 2);
+  EXPECT_TRUE(center->SetStageStar(3, 2));
   const Bytes stored = SettingsStore::shared().getBlob("StageData");
-  center->SetStageStar(3, 1);
+  EXPECT_TRUE(center->SetStageStar(3, 1));
   EXPECT_EQ(center->GetStageStar(3), 2);
   EXPECT_EQ(SettingsStore::shared().getBlob("StageData"), stored)
       << "a worse result stores nothing";
-  center->SetStageStar(3, 3);
+  EXPECT_TRUE(center->SetStageStar(3, 3));
   EXPECT_EQ(center->GetStageStar(3), 3);
   for (const auto& [stage, stars] : {std::pair{-1, 2}, std::pair{6, 0}, std::pair{6, 4}}) {
-    center->SetStageStar(stage, stars);
+    EXPECT_TRUE(center->SetStageStar(stage, stars));
     EXPECT_EQ(center->GetStageStar(stage), 0) << stage << " " << stars;
   }
 
-  center->SetStageStar(5, 1);
-  center->SetStageStar(0, 2);
-  center->SetStageStar(2, 3);
+  EXPECT_TRUE(center->SetStageStar(5, 1));
+  EXPECT_TRUE(center->SetStageStar(0, 2));
+  EXPECT_TRUE(center->SetStageStar(2, 3));
   EXPECT_EQ(StoredPayload("StageData"), Ints({4, 0, 2, 2, 3, 3, 3, 5, 1}));
 }
 
@@ -260,11 +260,11 @@ TEST(SaveDataCenter, StarsBeyondTheValueSizeAreRefusedWithoutLosingTheRest) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   for (int stage = 0; stage < SaveDataCenter::kMaxStageCount; ++stage)
-    center->SetStageStar(stage, 1);
+    EXPECT_TRUE(center->SetStageStar(stage, 1));
   EXPECT_EQ(SettingsStore::shared().getBlob("StageData").size(), 2045u);
-  center->SetStageStar(SaveDataCenter::kMaxStageCount, 1);
+  EXPECT_TRUE(center->SetStageStar(SaveDataCenter::kMaxStageCount, 1));
   EXPECT_EQ(center->GetStageStar(SaveDataCenter::kMaxStageCount), 0);
-  center->SetStageStar(0, 3);
+  EXPECT_TRUE(center->SetStageStar(0, 3));
   EXPECT_TRUE(center->SaveStageData());
 
   center = store.Restart();
@@ -279,17 +279,17 @@ TEST(SaveDataCenter, ReplaceUnitChangesTheFirstMatchAndTellsItsPosition) {
   EventCounter replaced("replaceUnit");
 
   const Bytes before = SettingsStore::shared().getBlob("UnitData");
-  center->ReplaceUnit(1234, 1235);
+  EXPECT_TRUE(center->ReplaceUnit(1234, 1235));
   EXPECT_EQ(replaced.count, 0);
   EXPECT_EQ(SettingsStore::shared().getBlob("UnitData"), before);
 
-  center->ReplaceUnit(3000, 3001);
+  EXPECT_TRUE(center->ReplaceUnit(3000, 3001));
   EXPECT_EQ(replaced.count, 1);
   EXPECT_EQ(replaced.last, 2);
   EXPECT_EQ(center->GetUnit()[2], 3001);
 
-  center->ReplaceUnit(1000, 2000);
-  center->ReplaceUnit(2000, 2001);
+  EXPECT_TRUE(center->ReplaceUnit(1000, 2000));
+  EXPECT_TRUE(center->ReplaceUnit(2000, 2001));
   EXPECT_EQ(replaced.last, 0) << "only the first of two equal entries";
   EXPECT_EQ(center->GetUnit()[0], 2001);
   EXPECT_EQ(center->GetUnit()[1], 2000);
@@ -302,11 +302,11 @@ TEST(SaveDataCenter, GlobalDataSavesFireTheirEventAndNeverLowerTheStage) {
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   EventCounter changed("EVENT_GLOBALDATA_CHANGE");
 
-  center->SetMaxStageIndex(4);
+  EXPECT_TRUE(center->SetMaxStageIndex(4));
   EXPECT_EQ(changed.count, 1);
   EXPECT_EQ(changed.last, 0);
   const Bytes stored = SettingsStore::shared().getBlob("GlobalData");
-  center->SetMaxStageIndex(2);
+  EXPECT_TRUE(center->SetMaxStageIndex(2));
   EXPECT_EQ(center->GetMaxStageIndex(), 4);
   EXPECT_EQ(changed.count, 1);
   EXPECT_EQ(SettingsStore::shared().getBlob("GlobalData"), stored);
@@ -324,7 +324,7 @@ TEST(SaveDataCenter, HasNoStoredBlockBeforeCreate) {
   EXPECT_EQ(center->GetGlobalData(false), nullptr);
   EXPECT_EQ(center->GetGlobalData(true)->version, 1);
   EXPECT_TRUE(center->GetUnit().empty());
-  center->SetMaxStageIndex(1);
+  EXPECT_TRUE(center->SetMaxStageIndex(1));
   EXPECT_EQ(center->GetMaxStageIndex(), 1);
   EXPECT_NE(center->GetGlobalData(false), nullptr);
 }
