@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace fs = std::filesystem;
 static_assert(sizeof(int) == 4, "ints are stored and clamped as 32-bit values");
 
 constexpr const char* kLogTag = "SettingsStore";
-// Long enough to wait out another process's write, short enough not to stall a start-up.
-constexpr int kBusyTimeoutMs = 2000;
 // Files SQLite keeps beside a database; a journal left behind would be replayed into a new file.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -104,6 +103,11 @@ bool isDamage(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Checked with the effective ids, which are the ones that open files.
+bool writableByUs(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // Why `file` could not be opened for writing, in words for the user.
 std::string reasonFor(const std::string& file, int code) {
   switch (code & 0xff) {
@@ -121,8 +125,8 @@ std::string reasonFor(const std::string& file, int code) {
   if (folder.empty()) folder = ".";
   std::error_code error;
   if (!fs::is_directory(folder, error)) return "its folder does not exist";
-  if (pathTaken(file) && access(file.c_str(), W_OK) != 0) return "the file is read-only";
-  if (access(folder.c_str(), W_OK) != 0) return "its folder is read-only";
+  if (pathTaken(file) && !writableByUs(file)) return "the file is read-only";
+  if (!writableByUs(folder.string())) return "its folder is read-only";
   return sqlite3_errstr(code);
 }
 
@@ -186,7 +190,8 @@ void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) cons
 
 SettingsStore::~SettingsStore() = default;
 
-std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& location, int* failure) {
+std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& location, int lockWaitMs,
+                                                      int* failure) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   sqlite3* rawDb = nullptr;
   int code = sqlite3_open_v2(location.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -200,7 +205,7 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   };
   if (code != SQLITE_OK) return fail("open", code);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, lockWaitMs);
   // A write-protected file opens read-only, which would fail every setter later.
   if (sqlite3_db_readonly(db, "main") == 1) return fail("open for writing", SQLITE_READONLY);
 
@@ -251,7 +256,8 @@ int SettingsStore::prepare() {
   return SQLITE_OK;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& location) {
+std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& location,
+                                                             int lockWaitMs) {
   // Without its side files a WAL database in a read-only folder opens only as immutable.
   for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
     const std::string uri = "file:" + uriPath(location) + query;
@@ -263,7 +269,7 @@ std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& 
       logSqlite("open to read", code, rawSource);
       continue;
     }
-    sqlite3_busy_timeout(rawSource, kBusyTimeoutMs);
+    sqlite3_busy_timeout(rawSource, lockWaitMs);
     std::string answer;
     code = pragmaFirstRow(rawSource, "PRAGMA quick_check", &answer);
     if (code != SQLITE_OK || answer != "ok") {
@@ -271,7 +277,7 @@ std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& 
       continue;
     }
     int failure = SQLITE_OK;
-    std::unique_ptr<SettingsStore> store = connect(":memory:", &failure);
+    std::unique_ptr<SettingsStore> store = connect(":memory:", lockWaitMs, &failure);
     if (!store) return nullptr;
     sqlite3_backup* backup = sqlite3_backup_init(store->db_.get(), "main", rawSource, "main");
     code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(store->db_.get());
@@ -285,11 +291,11 @@ std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& 
   return nullptr;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int lockWaitMs) {
   // SQLite reads this one name as a request for memory, which would silently lose every write.
   const std::string location = file == ":memory:" ? "./:memory:" : file;
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(location, &failure);
+  std::unique_ptr<SettingsStore> store = connect(location, lockWaitMs, &failure);
   if (store) {
     store->path_ = file;
     store->keeping_ = SettingsKeeping::File;
@@ -301,7 +307,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file) {
   std::string aside;
   if (isDamage(failure) && putAside(location, &aside)) {
     recovered = true;
-    store = connect(location, &failure);
+    store = connect(location, lockWaitMs, &failure);
     warning = file + " was damaged (" + reason + "): it was put aside as " + aside;
     if (store) {
       store->path_ = file;
@@ -314,7 +320,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file) {
     warning = file + " is damaged (" + reason +
               ") and cannot be put aside: settings are kept in memory only";
   } else {
-    if (pathTaken(location)) store = copyIntoMemory(location);
+    if (pathTaken(location)) store = copyIntoMemory(location, lockWaitMs);
     if (store) {
       store->path_ = file;
       store->keeping_ = SettingsKeeping::MemoryCopy;
@@ -333,7 +339,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file) {
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(":memory:", &failure);
+  std::unique_ptr<SettingsStore> store = connect(":memory:", kDefaultLockWaitMs, &failure);
   // Only out of memory gets here: a store without a database, giving defaults and refusing writes.
   if (!store) store.reset(new SettingsStore());
   return store;
@@ -411,9 +417,9 @@ bool SettingsStore::setBool(const std::string& key, bool value) {
 }
 
 bool SettingsStore::setFloat(const std::string& key, float value) {
+  // SQLite would store NaN as NULL.
+  if (std::isnan(value)) return write(nullptr, key, [](sqlite3_stmt*) { return SQLITE_MISMATCH; });
   return write(upsert_.get(), key, [value](sqlite3_stmt* statement) {
-    // SQLite would store NaN as NULL.
-    if (std::isnan(value)) return SQLITE_MISMATCH;
     return sqlite3_bind_double(statement, 2, static_cast<double>(value));
   });
 }

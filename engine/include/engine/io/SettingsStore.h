@@ -32,6 +32,9 @@ enum class SettingsKeeping {
 // Main thread only: one connection whose statements are cached and reused without locking.
 class SettingsStore {
  public:
+  // Long enough to wait out another process's write, short enough not to stall a start-up.
+  static constexpr int kDefaultLockWaitMs = 2000;
+
   // Opens or creates the database at `file`; always gives a usable store. Only a damaged file
   // (SQLite reports it is not a database, or it fails its quick check) is renamed to
   // "<file>.damaged-<unix seconds>" ("-1", "-2"... appended when taken), never deleted, and a
@@ -39,7 +42,10 @@ class SettingsStore {
   // folder, another process holding its write lock) is read into memory and left untouched:
   // keeping() is MemoryCopy. Either case, or a file that cannot be used at all, logs one warning
   // naming the file and the reason, also kept in warning().
-  static std::unique_ptr<SettingsStore> open(const std::string& file);
+  //
+  // A write waits up to `lockWaitMs` for another process's write lock before it fails.
+  static std::unique_ptr<SettingsStore> open(const std::string& file,
+                                             int lockWaitMs = kDefaultLockWaitMs);
   // A store that lives and dies with the object.
   static std::unique_ptr<SettingsStore> openInMemory();
 
@@ -100,10 +106,11 @@ class SettingsStore {
   SettingsStore() = default;
   // Opens `location` for writing and readies the table and statements; null with `*failure` set
   // (an SQLite result code) when any step fails.
-  static std::unique_ptr<SettingsStore> connect(const std::string& location, int* failure);
+  static std::unique_ptr<SettingsStore> connect(const std::string& location, int lockWaitMs,
+                                                int* failure);
   // A memory store holding a copy of the values in the file at `location`; null when the file
   // cannot be read.
-  static std::unique_ptr<SettingsStore> copyIntoMemory(const std::string& location);
+  static std::unique_ptr<SettingsStore> copyIntoMemory(const std::string& location, int lockWaitMs);
   // Readies the table and statements on an open database; an SQLite result code.
   int prepare();
   // Checks that a running transaction may take another write.
