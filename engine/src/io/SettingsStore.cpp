@@ -207,7 +207,10 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, lockWaitMs);
   // A write-protected file opens read-only, which would fail every setter later.
-  if (sqlite3_db_readonly(db, "main") == 1) return fail("open for writing", SQLITE_READONLY);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    db = nullptr;  // its message would say "not an error"
+    return fail("open for writing", SQLITE_READONLY);
+  }
 
   std::string answer;
   code = pragmaFirstRow(db, "PRAGMA quick_check", &answer);

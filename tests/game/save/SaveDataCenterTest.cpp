@@ -6,114 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
-#include "app/Utils.h"
-#include "engine/core/Core.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
 #include "engine/io/SettingsStore.h"
-#include "save/Md5.h"
-#include "support/TestFolder.h"
+#include "game/save/SaveTestSupport.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using engine::SettingsStore;
-
-Bytes Ints(std::initializer_list<int32_t> values) {
-  Bytes bytes(values.size() * 4);
-  std::memcpy(bytes.data(), values.begin(), bytes.size());
-  return bytes;
-}
-
-Bytes Scrambled(Bytes bytes) {
-  XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), bytes.data(), bytes.size());
-  return bytes;
-}
-
-// A stored value as the game writes it: digest text, 0, scrambled payload.
-Bytes Sealed(const Bytes& payload, const std::string& digest) {
-  Bytes value(digest.begin(), digest.end());
-  value.push_back(0);
-  const Bytes scrambled = Scrambled(payload);
-  value.insert(value.end(), scrambled.begin(), scrambled.end());
-  return value;
-}
-
-Bytes Sealed(const Bytes& payload) {
-  return Sealed(payload, Md5::Of(payload.data(), payload.size()));
-}
-
-Bytes StoredPayload(const char* key) {
-  const Bytes value = SettingsStore::shared().getBlob(key);
-  if (value.size() < 33) return {};
-  return Scrambled(Bytes(value.begin() + 33, value.end()));
-}
+using save::testing::Bytes;
+using save::testing::EventCounter;
+using save::testing::Ints;
+using save::testing::SaveStore;
+using save::testing::Sealed;
+using save::testing::StoredPayload;
 
 const std::vector<int> kNewRoster = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
-
-// A settings database file of the test's own, installed as the shared store; Restart() closes it
-// and starts the centre again on the reopened file, as a new process would.
-class SaveStore {
- public:
-  SaveStore() : file_(folder_.path("settings.db")) {
-    engine::Core::reset();
-    Restart();
-  }
-  ~SaveStore() {
-    SaveDataCenter::ResetForTest();
-    SettingsStore::setShared(nullptr);
-    engine::Core::reset();
-  }
-  SaveStore(const SaveStore&) = delete;
-  SaveStore& operator=(const SaveStore&) = delete;
-
-  SaveDataCenter* Restart() {
-    Close();
-    return Open();
-  }
-  // Lets a test change the file while the game is not running.
-  void Close() {
-    SaveDataCenter::ResetForTest();
-    SettingsStore::setShared(nullptr);
-  }
-  SaveDataCenter* Open() {
-    SettingsStore::setShared(SettingsStore::open(file_));
-    SaveDataCenter* center = SaveDataCenter::GetInstance();
-    EXPECT_TRUE(center->Create());
-    return center;
-  }
-  void Edit(const char* key, const Bytes& value) {
-    Close();
-    std::unique_ptr<SettingsStore> store = SettingsStore::open(file_);
-    ASSERT_TRUE(store->setBlob(key, value));
-  }
-
- private:
-  engine::testing::TestFolder folder_;
-  std::string file_;
-};
-
-// Counts the custom events of one name and keeps the last user data.
-class EventCounter {
- public:
-  explicit EventCounter(const char* name)
-      : listener_(engine::CustomListener::create(name, [this](void* data) {
-          ++count;
-          last = reinterpret_cast<intptr_t>(data);
-        })) {
-    engine::Core::instance().events().addListener(listener_, 1);
-  }
-  ~EventCounter() { engine::Core::instance().events().removeListener(listener_.get()); }
-  EventCounter(const EventCounter&) = delete;
-  EventCounter& operator=(const EventCounter&) = delete;
-
-  int count = 0;
-  intptr_t last = -1;
-
- private:
-  engine::RefPtr<engine::CustomListener> listener_;
-};
 
 // Gold, a roster change and stars, so that a reset of one key shows against the others.
 void MakeProgress(SaveDataCenter* center) {
@@ -178,7 +84,12 @@ TEST(SaveDataCenter, AnyFlippedUnitDataByteResetsOnlyTheRoster) {
     ExpectProgress(center, true, false, true);
     EXPECT_EQ(center->GetUnit(), kNewRoster) << at;
     EXPECT_EQ(StoredPayload("UnitData"), Ints({8, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000}));
+    // Each damage is kept under a key of its own; the first one stays where it was.
+    const std::string side =
+        at == 33 ? "UnitData.damaged" : "UnitData.damaged-" + std::to_string(at - 32);
+    EXPECT_EQ(SettingsStore::shared().getBlob(side), bad) << at;
   }
+  EXPECT_EQ(SettingsStore::shared().getBlob("UnitData.damaged")[33], good[33] ^ 0x01);
 }
 
 TEST(SaveDataCenter, DamagedValuesResetTheirKeyAlone) {
@@ -230,6 +141,9 @@ TEST(SaveDataCenter, DamagedValuesResetTheirKeyAlone) {
     if (key == "StageData") {
       EXPECT_EQ(SettingsStore::shared().getBlob("StageData"), c.value) << "kept until next save";
     }
+    // A failing value is kept aside for recovery by hand; an empty one holds nothing to keep.
+    EXPECT_EQ(SettingsStore::shared().getBlob(key + ".damaged"), c.value);
+    EXPECT_EQ(SettingsStore::shared().contains(key + ".damaged"), !c.value.empty());
   }
 }
 
