@@ -3,20 +3,20 @@
 // only: each win with its next stage, stars, prize and unlock, each upgrade with its price paid.
 // VARNOK_SAVE_KILLS sets the number of kills (40 by default).
 #include <gtest/gtest.h>
-#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX's, not <csignal>'s
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/io/SettingsStore.h"
 #include "save/SaveDataCenter.h"
+#include "support/KilledChild.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -91,14 +91,14 @@ Career Read(SaveDataCenter* center) {
 }
 
 // The child: carries on the career stored in `file` until it is killed.
-[[noreturn]] void PlayBurst(const std::string& file, int readyFd) {
+void PlayBurst(const std::string& file, const std::function<void()>& underWay) {
   SettingsStore::setShared(SettingsStore::open(file));
   SaveDataCenter::ResetForTest();
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   if (!center->Create()) _exit(3);
   Career career = Read(center);
   if (!career.problem.empty()) _exit(4);
-  if (write(readyFd, "!", 1) != 1) _exit(5);
+  underWay();
   for (int event = 0; event < 1000000; ++event) {
     const std::vector<int>& roster = center->GetUnit();
     if (career.upgrades < career.wins) {
@@ -112,7 +112,6 @@ Career Read(SaveDataCenter* center) {
       ++career.wins;
     }
   }
-  _exit(0);
 }
 
 int KillCount() {
@@ -131,24 +130,11 @@ TEST(SaveDataKill, EveryKillLeavesWholeEvents) {
   int events = 0;
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      PlayBurst(file, ready[1]);
-    }
-    close(ready[1]);
-    char signal = 0;
-    const ssize_t got = read(ready[0], &signal, 1);
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child stopped before its burst, exit " << WEXITSTATUS(status);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, exit " << WEXITSTATUS(status);
+    const engine::testing::KilledChild child = engine::testing::killDuringBurst(
+        [&file](const std::function<void()>& underWay) { PlayBurst(file, underWay); },
+        std::chrono::microseconds(pause(random)));
+    ASSERT_TRUE(child.started) << "the child stopped before its burst, exit " << child.exitCode;
+    ASSERT_TRUE(child.killed) << "the child stopped by itself, exit " << child.exitCode;
 
     SettingsStore::setShared(SettingsStore::open(file));
     ASSERT_EQ(SettingsStore::shared().keeping(), engine::SettingsKeeping::File);
