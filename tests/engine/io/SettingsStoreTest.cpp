@@ -385,6 +385,30 @@ TEST(SettingsStore, UnwritableFileIsReadIntoMemoryAndLeftAlone) {
   }
 }
 
+TEST(SettingsStore, DamagedFileThatCannotBePutAsideStaysWhereItIs) {
+  TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  const std::string file = data + "/settings.db";
+  writeFile(file, std::string(4096, 'x'));
+  std::filesystem::permissions(
+      data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  {
+    engine::testing::OrdinaryUser user;
+    ASSERT_TRUE(user.active());
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_EQ(store->warning(), file +
+                                    " is damaged (it is not a database) and cannot be put "
+                                    "aside: settings are kept in memory only");
+    EXPECT_TRUE(store->setInt("gold", 1));
+  }
+  std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readFile(file), std::string(4096, 'x'));
+}
+
 TEST(SettingsStore, FileHeldByAnotherProcessIsReadIntoMemory) {
   TestFolder folder;
   const std::string file = folder.path("settings.db");
