@@ -9,11 +9,11 @@
 #include "app/GameMainLayer.h"
 #include "battle/ColliderBox.h"
 #include "battle/enemy/EnemyKinds.h"
-#include "game/battle/BattleTest.h"
+#include "game/battle/EnemyBattleTest.h"
 
 namespace {
 
-using battle_test::kSecond;
+using enemy_test::kSecond;
 using engine::RefPtr;
 
 constexpr int kEnemyType = 1;
@@ -37,11 +37,11 @@ class Target : public Creature {
   }
 };
 
-class EnemyTest : public battle_test::BattleTest {
+class EnemyTest : public enemy_test::EnemyBattleTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    Enter(battle_test::kStageQuiet);
+    EnemyBattleTest::SetUp();
+    Enter(enemy_test::kStageQuiet);
   }
 
   // An enemy of the record `id` at x on the test lane, in the battle.

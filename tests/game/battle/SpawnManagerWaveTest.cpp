@@ -10,15 +10,15 @@
 #include "battle/enemy/Enemy.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
-#include "game/battle/BattleTest.h"
+#include "game/battle/EnemyBattleTest.h"
 
 namespace {
 
-using battle_test::kSecond;
+using enemy_test::kSecond;
 
 constexpr int kEnemyType = 1;
 
-class SpawnManagerWaveTest : public battle_test::BattleTest {
+class SpawnManagerWaveTest : public enemy_test::EnemyBattleTest {
  protected:
   // Every enemy on the field, in id order.
   std::vector<Enemy*> Enemies() {
@@ -37,7 +37,7 @@ class SpawnManagerWaveTest : public battle_test::BattleTest {
 };
 
 TEST_F(SpawnManagerWaveTest, AClearedFieldBringsTheNextWaveForward) {
-  Enter(battle_test::kStageEarlyWave);
+  Enter(enemy_test::kStageEarlyWave);
   EXPECT_EQ(spawner().GetWaveIndex(), 1);
   ASSERT_EQ(Count(kEnemyType), 1u) << "the first wave's enemy comes on the first frame";
 
@@ -58,7 +58,7 @@ TEST_F(SpawnManagerWaveTest, AClearedFieldBringsTheNextWaveForward) {
 }
 
 TEST_F(SpawnManagerWaveTest, TheFirstWaveWaitsForItsTimeOnAnEmptyField) {
-  Enter(battle_test::kStageQuiet);
+  Enter(enemy_test::kStageQuiet);
   step(5 * kSecond);
   EXPECT_EQ(spawner().GetWaveIndex(), 0);
   EXPECT_EQ(battle().GetGameState(), GameScene::s_nStatePlaying);
@@ -79,7 +79,7 @@ TEST_F(SpawnManagerWaveTest, EachWaveAnnouncesItsNumberProgressAndDuration) {
   engine::Core::instance().events().addListener(listener, 1);
 
   // The first wave holds no sets, so the field is clear and the second follows at once.
-  Enter(battle_test::kStageProgress);
+  Enter(enemy_test::kStageProgress);
   step();
   engine::Core::instance().events().removeListener(listener.get());
 
@@ -94,7 +94,7 @@ TEST_F(SpawnManagerWaveTest, EachWaveAnnouncesItsNumberProgressAndDuration) {
 }
 
 TEST_F(SpawnManagerWaveTest, ASetWaitsItsDelayThenSpawnsOnceAGapHasRunDown) {
-  Enter(battle_test::kStageSetTiming);
+  Enter(enemy_test::kStageSetTiming);
   std::vector<float> spawnedAt;
   size_t seen = 0;
   for (int frame = 0; frame < 15 * kSecond; ++frame) {
@@ -121,7 +121,7 @@ TEST_F(SpawnManagerWaveTest, ASetWaitsItsDelayThenSpawnsOnceAGapHasRunDown) {
 }
 
 TEST_F(SpawnManagerWaveTest, EnemiesComeOnTheSetsLanesAtTheRightEdgeWithinThreeUnits) {
-  Enter(battle_test::kStageLanes);
+  Enter(enemy_test::kStageLanes);
   step(3 * kSecond);
   std::set<int> ids;
   std::set<int> lanes;
@@ -132,7 +132,7 @@ TEST_F(SpawnManagerWaveTest, EnemiesComeOnTheSetsLanesAtTheRightEdgeWithinThreeU
     EXPECT_FLOAT_EQ(enemy->position().x, 770.0f);
     int lane = -1;
     for (int i = 0; i < 3; ++i) {
-      if (std::abs(enemy->position().y - battle_test::kLaneY[i]) <= 3.0f) lane = i;
+      if (std::abs(enemy->position().y - enemy_test::kLaneY[i]) <= 3.0f) lane = i;
     }
     EXPECT_NE(lane, -1) << "y " << enemy->position().y;
     lanes.insert(lane);
@@ -146,7 +146,7 @@ TEST_F(SpawnManagerWaveTest, ASetThatCanPlaceNothingLogsOnceAndTheBattleGoesOn) 
   // Kind 2 finds no skeleton under its name.
   engine::ArmatureFactory::shared().removeData("Enemy2");
   ::testing::internal::CaptureStderr();
-  Enter(battle_test::kStageBadSets);
+  Enter(enemy_test::kStageBadSets);
   step(2 * kSecond);
   const std::string log = ::testing::internal::GetCapturedStderr();
 

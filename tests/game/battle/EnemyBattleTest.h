@@ -21,7 +21,7 @@
 #include "ui/UIManager.h"
 #include "ui/WndBase.h"
 
-namespace battle_test {
+namespace enemy_test {
 
 // Stages of tests/fixtures/enemies/Config/StageConfig.xml, by their spawn plans.
 constexpr int kStageEarlyWave = 0;     // waves at 0, 60 and 120 s, one enemy each
@@ -38,7 +38,7 @@ constexpr float kLaneY[] = {330.0f, 240.0f, 150.0f};
 // Frames in a second at the fixed step.
 constexpr int kSecond = 60;
 
-class BattleTest : public engine::testing::EngineTest {
+class EnemyBattleTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -100,4 +100,4 @@ class BattleTest : public engine::testing::EngineTest {
   engine::RefPtr<GameScene> battle_;
 };
 
-}  // namespace battle_test
+}  // namespace enemy_test
