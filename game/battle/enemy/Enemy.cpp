@@ -2,21 +2,17 @@
 
 #include <string>
 
-#include "app/GameScene.h"
+#include "battle/BattleField.h"
 #include "battle/enemy/EnemyKinds.h"
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
 
 namespace {
 
-constexpr int kUnitType = 0;
-constexpr int kEnemyType = 1;
-constexpr int kEffectGroup = 3;
 constexpr float kDieFadeSeconds = 0.5f;
 // Enemies walk and look to the left.
 const engine::Vec2 kLeft{-1.0f, 0.0f};
@@ -88,7 +84,7 @@ bool Enemy::init(const sEnemyInfo* info) {
 }
 
 int Enemy::GetType() const {
-  return kEnemyType;
+  return BattleField::s_nEnemyType;
 }
 
 void Enemy::update(float dt) {
@@ -168,12 +164,9 @@ void Enemy::OnFrameEvent(const std::string& /*eventName*/) {}
 
 void Enemy::OnAniOverEvent(const std::string& animationName) {
   if (animationName == "die") {
-    engine::RefPtr<Enemy> self(this);
-    m_armatureNode->runAction(engine::Sequence::create(
-        engine::FadeOut::create(kDieFadeSeconds), engine::CallBack::create([self] {
-          self->runAction(
-              engine::Sequence::create(engine::Delay::create(0), engine::RemoveSelf::create()));
-        })));
+    m_armatureNode->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kDieFadeSeconds),
+                                 engine::CallBack::create([this] { removeFromParent(); })));
   } else if (animationName == "unFreeze") {
     m_frozen = false;
     SetState(m_inAttack ? s_nStateIdle : s_nStateMove);
@@ -204,10 +197,8 @@ void Enemy::PlayAnimation(const char* name, int times) {
 
 std::vector<Creature*> Enemy::UnitsOnRay(float reach, bool firstOnly) const {
   std::vector<Creature*> units;
-  const GameScene* scene = GameScene::GetInstance();
-  if (scene == nullptr) return units;
   const engine::Vec2 start = GetAttackRayStart();
-  for (const auto& [id, thing] : scene->GetThingByType(kUnitType)) {
+  for (const auto& [id, thing] : BattleField::Things(BattleField::s_nUnitType)) {
     auto* unit = dynamic_cast<Creature*>(thing);
     if (unit == nullptr || !ColliderShape::RayCastThing(start, kLeft, unit, reach)) continue;
     units.push_back(unit);
@@ -227,13 +218,4 @@ void Enemy::StrikeAllOnRay(float reach) {
 void Enemy::StrikeOnRay(bool withSound) {
   StrikeAllOnRay(m_info->attackRange.length);
   if (withSound) SoundManager::GetInstance()->PlayEffect(s_nSoundStrike);
-}
-
-void Enemy::ShowEffectAt(const char* name, engine::Vec2 world) {
-  GameScene* scene = GameScene::GetInstance();
-  if (scene == nullptr) return;
-  engine::RefPtr<ParticleBase> effect = ParticleManager::GetInstance()->CreateParticle(name);
-  if (!effect) return;
-  effect->setPosition(world);
-  scene->AddToMainLayer(kEffectGroup, effect);
 }

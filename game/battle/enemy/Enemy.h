@@ -97,9 +97,6 @@ class Enemy : public Creature {
   // Strikes every unit on the attack ray, then plays the strike sound when asked to.
   void StrikeOnRay(bool withSound);
   void SetAttackCooldown(float seconds) { m_attackCooldown = seconds; }
-  // Shows the named effect at a world point in the battle's effects group; nothing when the
-  // effect cannot be built or there is no battle.
-  static void ShowEffectAt(const char* name, engine::Vec2 world);
 
  private:
   void Walk(float dt);

@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "app/GameScene.h"
+#include "battle/BattleField.h"
 #include "battle/ColliderBox.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
 
 namespace {
 
-constexpr int kUnitType = 0;
 // Where the zap's effects sit: on the enemy, and on the unit it strikes (local points).
 const engine::Vec2 kWifiAt{-18.0f, 90.0f};
 const engine::Vec2 kWifiExAt{30.0f, 90.0f};
@@ -23,27 +22,21 @@ void Enemy3::OnFrameEvent(const std::string& /*eventName*/) {
   if (GetState() == s_nStateDie) return;
   ClearCollider();
   AddCollider(ColliderBox::Create({s_fBlastX, 0, s_fBlastWidth, s_fBlastHeight}).get());
-  std::vector<Creature*> hit;
-  if (const GameScene* scene = GameScene::GetInstance()) {
-    for (const auto& [id, thing] : scene->GetThingByType(kUnitType)) {
-      auto* unit = dynamic_cast<Creature*>(thing);
-      if (unit != nullptr && ColliderShape::ColliderThing(this, unit)) hit.push_back(unit);
-    }
-  }
-  for (Creature* unit : hit) Strike(*unit);
+  BattleField::HurtTouched(*this, BattleField::Things(BattleField::s_nUnitType), GetInfo()->damage);
   SoundManager::GetInstance()->PlayEffect(s_nSoundBlast);
   SetState(s_nStateDie);
 }
 
 void Enemy3::SetState(int state) {
-  if (state == s_nStateDie && GetState() != s_nStateDie) ShowEffectAt("Explode", position());
+  if (state == s_nStateDie && GetState() != s_nStateDie)
+    BattleField::ShowEffect("Explode", position());
   Enemy::SetState(state);
 }
 
 void Enemy4::OnFrameEvent(const std::string& /*eventName*/) {
   StrikeAllOnRay(s_fRockReach);
   SoundManager::GetInstance()->PlayEffect(s_nSoundStrike);
-  ShowEffectAt("Rock", convertToWorldSpace(kRockAt));
+  BattleField::ShowEffect("Rock", convertToWorldSpace(kRockAt));
 }
 
 void Enemy9::SetState(int state) {
@@ -64,5 +57,5 @@ void Enemy9::Zap() {
   const std::vector<Creature*> units = UnitsOnRay(GetInfo()->attackRange.length, true);
   if (units.empty()) return;
   Strike(*units.front());
-  ShowEffectAt("WifiEx", units.front()->convertToWorldSpace(kWifiExAt));
+  BattleField::ShowEffect("WifiEx", units.front()->convertToWorldSpace(kWifiExAt));
 }
