@@ -29,6 +29,10 @@ Thing* FirstTouched(const Thing& self, const ThingMap& targets);
 // Hurts every target `attacker` overlaps, each once, in ascending id. The targets are picked
 // before the first hit, so what a hit sets off cannot change who is hurt.
 void HurtTouched(Thing& attacker, const ThingMap& targets, float damage);
+// The blast of a mine or an item rocket, where `exploder` stands: it leaves at the next step,
+// "Explode" shows, sound 104 plays, its shapes give way to the blast box (97 x 130 from 48 left
+// of its feet) and every enemy inside is hurt once.
+void Blast(Thing& exploder, float damage);
 // The named effect at the point (the battle's coordinates) in the effects group; nothing when
 // there is no battle or the effect cannot be built.
 void ShowEffect(const std::string& name, engine::Vec2 position);
