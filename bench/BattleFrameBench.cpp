@@ -31,7 +31,6 @@
 namespace {
 
 using engine::RefPtr;
-using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kTopUpFrames = 6;
