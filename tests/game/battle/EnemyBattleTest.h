@@ -32,6 +32,7 @@ constexpr int kStageThreeEnemies = 4;  // three enemies on lane 0, one a second
 constexpr int kStageRunThrough = 5;    // one enemy that runs to the left edge
 constexpr int kStageLanes = 6;         // standing enemies of ids 20 and 9 on lanes 0-2
 constexpr int kStageQuiet = 7;         // nothing comes for 1000 s
+constexpr int kStageKillers = 8;       // two enemies that kill a unit with each strike, lane 0
 
 // The lanes' spawn heights, as the battle HUD hands them over.
 constexpr float kLaneY[] = {330.0f, 240.0f, 150.0f};
