@@ -41,17 +41,15 @@ class EnemyTest : public enemy_test::EnemyBattleTest {
     return *enemy;
   }
   Unit& PlaceUnit(float x, float y = kLane) {
-    RefPtr<Unit> unit = Unit::CreateUnit(kStandingUnit);
-    EXPECT_NE(unit, nullptr);
-    unit->setPosition({x, y});
-    battle().AddToMainLayer(0, unit);
-    return *unit;
+    return EnemyBattleTest::PlaceUnit(kStandingUnit, x, y);
   }
-  size_t Effects() {
-    return static_cast<GameMainLayer*>(battle().GetLayer(1))
-        ->GetGroup(kEffectGroup)
-        ->children()
-        .size();
+  std::vector<RefPtr<engine::Node>> Effects() {
+    return static_cast<GameMainLayer*>(battle().GetLayer(1))->GetGroup(kEffectGroup)->children();
+  }
+  static bool Holds(const std::vector<RefPtr<engine::Node>>& nodes, engine::Vec2 point) {
+    return std::any_of(nodes.begin(), nodes.end(), [point](const RefPtr<engine::Node>& node) {
+      return node->position() == point;
+    });
   }
   // Steps until the enemy has left the battle, at most `frames` frames.
   void StepUntilGone(int id, int frames) {
@@ -173,6 +171,21 @@ TEST_F(EnemyTest, EachKindStrikesItsOwnTargets) {
   }
 }
 
+TEST_F(EnemyTest, TheRockAndTheZapShowTheirEffects) {
+  Unit& unit = PlaceUnit(500);
+  Enemy& thrower = Place(4, 560);
+  step(kSecond / 2);
+  const engine::Vec2 at = thrower.position();
+  EXPECT_TRUE(Holds(Effects(), {at.x - 25, at.y})) << "Rock, from the thrower's hand";
+  thrower.removeFromParent();
+
+  Enemy& zapper = Place(9, 560);
+  step();
+  EXPECT_TRUE(Holds(zapper.children(), {-18, 90})) << "Wifi, on the zapper";
+  EXPECT_TRUE(Holds(Effects(), unit.convertToWorldSpace({30, 90}))) << "WifiEx, on the unit";
+  EXPECT_EQ(zapper.GetState(), Creature::s_nStateIdle);
+}
+
 TEST_F(EnemyTest, StrikesFollowTheCooldownWhileAUnitIsInReach) {
   Unit& target = PlaceUnit(500);
   Enemy& enemy = Place(1, 560);
@@ -219,7 +232,7 @@ TEST_F(EnemyTest, Enemy3BlowsItselfUpWithoutCoinsButDropsThemWhenKilled) {
   Unit& far = PlaceUnit(400);
   Enemy& bomber = Place(3, 560);
   const int id = bomber.GetID();
-  const size_t effects = Effects();
+  const size_t effects = Effects().size();
   step(kSecond / 2);
   EXPECT_EQ(bomber.GetState(), Creature::s_nStateDie);
   EXPECT_FLOAT_EQ(near.GetCurLife(), 30);
@@ -227,16 +240,16 @@ TEST_F(EnemyTest, Enemy3BlowsItselfUpWithoutCoinsButDropsThemWhenKilled) {
   EXPECT_FLOAT_EQ(far.GetCurLife(), 100);
   EXPECT_GT(bomber.GetCurLife(), 0) << "the blast kills whatever the life";
   EXPECT_TRUE(bomber.GetCollider().empty());
-  EXPECT_EQ(Effects(), effects + 1) << "Explode";
+  EXPECT_EQ(Effects().size(), effects + 1) << "Explode";
   StepUntilGone(id, 2 * kSecond);
   EXPECT_EQ(battle().GetThing(id), nullptr);
   EXPECT_EQ(Count(kCoinType), 0u);
 
   Enemy& killed = Place(3, 700);
-  const size_t before = Effects();
+  const size_t before = Effects().size();
   killed.BeHurt(nullptr, 1000);
   EXPECT_GT(Count(kCoinType), 0u);
-  EXPECT_EQ(Effects(), before + 1) << "Explode again";
+  EXPECT_EQ(Effects().size(), before + 1) << "Explode again";
 }
 
 TEST_F(EnemyTest, NoEnemyForAMissingRecordOrKind) {

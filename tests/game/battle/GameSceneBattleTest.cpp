@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GameScene.h"
-#include "battle/Unit.h"
 #include "engine/event/EventDispatcher.h"
 #include "game/battle/EnemyBattleTest.h"
 #include "ui/ResultWnd.h"
@@ -24,10 +23,7 @@ constexpr int kShooter = 3;
 class GameSceneBattleTest : public enemy_test::EnemyBattleTest {
  protected:
   void PlaceUnit(int id, float x, int lane) {
-    engine::RefPtr<Unit> unit = Unit::CreateUnit(id);
-    ASSERT_NE(unit, nullptr) << "unit " << id;
-    unit->setPosition({x, enemy_test::kLaneY[lane]});
-    battle().AddToMainLayer(0, unit);
+    EnemyBattleTest::PlaceUnit(id, x, enemy_test::kLaneY[lane]);
   }
   // A finger on every coin on the field.
   static void TouchCoins(const GameScene& scene) {
