@@ -173,8 +173,10 @@ TEST_F(EnemyTest, EachKindStrikesItsOwnTargets) {
 
 TEST_F(EnemyTest, TheRockAndTheZapShowTheirEffects) {
   Unit& unit = PlaceUnit(500);
-  Enemy& thrower = Place(4, 560);
-  step(kSecond / 2);
+  Enemy& thrower = Place(4, 600);
+  step();
+  EXPECT_EQ(thrower.GetState(), Creature::s_nStateMove) << "the configured reach decides";
+  step(kSecond * 5 / 4);  // in reach after 50 units, then the strike
   const engine::Vec2 at = thrower.position();
   EXPECT_TRUE(Holds(Effects(), {at.x - 25, at.y})) << "Rock, from the thrower's hand";
   thrower.removeFromParent();
