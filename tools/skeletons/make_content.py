@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Writes the battle's skeletal content: the enemies' and fighters' skeletons and atlases.
+
+    tools/skeletons/make_content.py [--root DIR]
+
+For every kind: assets/Image/<Enemy|Unit>/<Kind>/skeleton.xml and texture.xml, and the atlas
+picture assets-src/Image/<Enemy|Unit>/<Kind>/texture.svg that the build renders to texture.png.
+The outputs are committed as sources; run this again after changing a figure.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from enemies import ENEMIES  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")),
+                        help="the repository (default: the one holding this script)")
+    args = parser.parse_args()
+    for make in ENEMIES:
+        armature = make()
+        folder = os.path.join("Image", "Enemy", armature.name)
+        armature.write(os.path.join(args.root, "assets", folder),
+                       os.path.join(args.root, "assets-src", folder))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
