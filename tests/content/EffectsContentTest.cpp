@@ -86,21 +86,7 @@ TEST_F(EffectsContent, EveryEffectTheGameNamesIsDefined) {
 }
 
 // With the shipped configuration records loaded, for the effects they name.
-class EffectsOfRecords : public EffectsContent {
- protected:
-  static void SetUpTestSuite() {
-    engine::FileReader::shared().setSearchPaths({content::kAssets});
-    DataCenter::ResetForTest();
-    s_loaded = DataCenter::GetInstance()->Create();
-  }
-  static void TearDownTestSuite() { DataCenter::ResetForTest(); }
-  void SetUp() override {
-    EffectsContent::SetUp();
-    ASSERT_TRUE(s_loaded) << "the shipped configuration does not load";
-  }
-
-  static inline bool s_loaded = false;
-};
+using EffectsOfRecords = content::ContentTestOf<EffectsContent>;
 
 TEST_F(EffectsOfRecords, EveryStageBackgroundAndBulletEffectIsDefined) {
   const DataCenter& data = *DataCenter::GetInstance();

@@ -4,9 +4,10 @@
 //   varnok_pose_sheet [--scale K] [--columns N] ASSETS OUT_DIR FOLDER...
 //
 // FOLDER is a skeleton folder under ASSETS, such as Image/Enemy/Enemy1: its skeleton.xml and
-// texture.xml are loaded under the folder's last name, and the armature of that name is drawn,
-// or else "Unit" and that name (Image/Unit/Gun1 holds "UnitGun1"). OUT_DIR/<name>.png
-// gets one row per animation, in file order, from its first frame to its last in N even steps.
+// texture.xml are loaded under the folder's last name, and the armature of that name is drawn;
+// a folder under Image/Unit/ holds "Unit" and that name (Image/Unit/Gun1 holds "UnitGun1").
+// OUT_DIR/<name>.png gets one row per animation, in file order, from its first frame to its last in
+// N even steps.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,7 +73,8 @@ std::vector<std::string> animationNames(const std::string& skeletonPath,
     if (!name || armatureName != name) continue;
     for (const auto* animation = armature->FirstChildElement("animation"); animation;
          animation = animation->NextSiblingElement("animation")) {
-      if (const char* animationName = animation->Attribute("name")) names.emplace_back(animationName);
+      if (const char* animationName = animation->Attribute("name"))
+        names.emplace_back(animationName);
     }
   }
   return names;
@@ -93,8 +95,8 @@ bool drawSheet(const Options& options, const std::string& folder) {
   const std::string name = lastName(folder);
   engine::ArmatureFactory& factory = engine::ArmatureFactory::shared();
   if (!factory.loadData(name, folder + "/skeleton.xml", folder + "/texture.xml")) return false;
-  engine::RefPtr<engine::Armature> probe = factory.build(name, name);
-  if (!probe) probe = factory.build("Unit" + name, name);
+  const bool unit = folder.find("/Unit/") != std::string::npos;
+  engine::RefPtr<engine::Armature> probe = factory.build(unit ? "Unit" + name : name, name);
   if (!probe) {
     std::fprintf(stderr, "%s: no armature\n", folder.c_str());
     return false;

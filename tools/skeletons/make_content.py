@@ -12,9 +12,11 @@ import argparse
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from enemies import ENEMIES  # noqa: E402
+from units import units  # noqa: E402
 
 
 def main():
@@ -26,6 +28,10 @@ def main():
     for make in ENEMIES:
         armature = make()
         folder = os.path.join("Image", "Enemy", armature.name)
+        armature.write(os.path.join(args.root, "assets", folder),
+                       os.path.join(args.root, "assets-src", folder))
+    for folder_name, armature in units():
+        folder = os.path.join("Image", "Unit", folder_name)
         armature.write(os.path.join(args.root, "assets", folder),
                        os.path.join(args.root, "assets-src", folder))
     return 0
