@@ -18,9 +18,14 @@ namespace {
 
 using engine::testing::OffscreenTest;
 
-// The effects the game code asks for by name, besides the units' and enemies' own.
-const char* const kNamedEffects[] = {"Arrow",  "DropCoin", "Explode",    "Mine",
-                                     "Reload", "Rocket",   "UpgradeFlag"};
+// The effects the game code asks for by name.
+const char* const kNamedEffects[] = {"Arrow",  "DropCoin",    "Explode", "Fire",
+                                     "Laser",  "Mine",        "Reload",  "Rock",
+                                     "Rocket", "UpgradeFlag", "Wifi",    "WifiEx"};
+// The fire and laser fighters strike on every event of their effect; the balance report counts
+// three strikes a play.
+const char* const kStrikingEffects[] = {"Fire", "Laser"};
+constexpr int kStrikesPerPlay = 3;
 // Click, unit states and attacks, explosions, enemy deaths and freeze, hits, coin, star, music.
 const int kSoundIds[] = {1,   100, 101, 102, 103, 104, 105, 106, 107, 108,
                          109, 110, 200, 201, 202, 203, 300, 301, 1000};
@@ -83,6 +88,19 @@ TEST_F(EffectsContent, EveryDefinedEffectBuildsFromTheShippedFiles) {
 
 TEST_F(EffectsContent, EveryEffectTheGameNamesIsDefined) {
   for (const char* id : kNamedEffects) EXPECT_TRUE(Builds(id));
+}
+
+TEST_F(EffectsContent, TheStrikingEffectsRaiseTheirEventsAndEnd) {
+  for (const char* id : kStrikingEffects) {
+    engine::RefPtr<ParticleBase> effect = ParticleManager::GetInstance()->CreateParticle(id);
+    ASSERT_TRUE(effect) << id;
+    int events = 0;
+    effect->setEventCallFunc([&](ParticleBase*, const std::string&) { ++events; });
+    scene_->addChild(effect);
+    for (int frame = 0; frame < 300 && effect->parent() != nullptr; ++frame) step();
+    EXPECT_EQ(events, kStrikesPerPlay) << id;
+    EXPECT_EQ(effect->parent(), nullptr) << id << " stays after its play";
+  }
 }
 
 // With the shipped configuration records loaded, for the effects they name.

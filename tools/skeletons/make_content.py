@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the battle's skeletal content: the enemies' and fighters' skeletons and atlases.
+"""Writes the battle's skeletal content: the enemies' and fighters' skeletons and atlases, and
+the frame strips of the attack effects.
 
     tools/skeletons/make_content.py [--root DIR]
 
 For every kind: assets/Image/<Enemy|Unit>/<Kind>/skeleton.xml and texture.xml, and the atlas
-picture assets-src/Image/<Enemy|Unit>/<Kind>/texture.svg that the build renders to texture.png.
-The outputs are committed as sources; run this again after changing a figure.
+picture assets-src/Image/<Enemy|Unit>/<Kind>/texture.svg that the build renders to texture.png;
+for every strip: assets/Image/fx/<strip>.xml and assets-src/Image/fx/<strip>.svg. The outputs are
+committed as sources; run this again after changing a figure or a strip.
 """
 
 import argparse
@@ -15,6 +17,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from effects import STRIPS  # noqa: E402
 from enemies import ENEMIES  # noqa: E402
 from units import units  # noqa: E402
 
@@ -34,6 +37,8 @@ def main():
         folder = os.path.join("Image", "Unit", folder_name)
         armature.write(os.path.join(args.root, "assets", folder),
                        os.path.join(args.root, "assets-src", folder))
+    for make in STRIPS:
+        make().write(args.root)
     return 0
 
 
