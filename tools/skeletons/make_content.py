@@ -6,8 +6,9 @@ the frame strips of the attack effects.
 
 For every kind: assets/Image/<Enemy|Unit>/<Kind>/skeleton.xml and texture.xml, and the atlas
 picture assets-src/Image/<Enemy|Unit>/<Kind>/texture.svg that the build renders to texture.png;
-for every strip: assets/Image/fx/<strip>.xml and assets-src/Image/fx/<strip>.svg. The outputs are
-committed as sources; run this again after changing a figure or a strip.
+for every strip: assets/Image/fx/<strip>.xml and assets-src/Image/fx/<strip>.svg; the battle
+cards' pictures assets-src/UI/BattleWnd/unit/unit<type>.svg. The outputs are committed as sources;
+run this again after changing a figure or a strip.
 """
 
 import argparse
@@ -19,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from effects import STRIPS  # noqa: E402
 from enemies import ENEMIES  # noqa: E402
+from icons import write_icons  # noqa: E402
 from units import units  # noqa: E402
 
 
@@ -33,10 +35,12 @@ def main():
         folder = os.path.join("Image", "Enemy", armature.name)
         armature.write(os.path.join(args.root, "assets", folder),
                        os.path.join(args.root, "assets-src", folder))
-    for folder_name, armature in units():
+    kinds = units()
+    for folder_name, armature in kinds:
         folder = os.path.join("Image", "Unit", folder_name)
         armature.write(os.path.join(args.root, "assets", folder),
                        os.path.join(args.root, "assets-src", folder))
+    write_icons(args.root, kinds)
     for make in STRIPS:
         make().write(args.root)
     return 0
