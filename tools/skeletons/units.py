@@ -380,6 +380,8 @@ ATTACKS = {
     "Split": dict(frames=24, events=[("blast", 4)], kick=7),
 }
 ALL_MUZZLES_AT_ONCE = {("Gun", 2), ("Split", 2)}
+# Heavier shots leave a bigger flash.
+FLASH_SIZES = {"Sniper": 1.3, "Rocket": 1.6, "Split": 1.5}
 
 
 def fighter(family_name, level):
@@ -411,7 +413,7 @@ def fighter(family_name, level):
     extras = [("weapon", "armF", back_hand, -1, WEAPON_BOXES[family_name][level - 1], weapon_art,
                False)]
     for i, point in enumerate(muzzles):
-        box, art = muzzle(point, 1.0 if level == 1 else 1.25)
+        box, art = muzzle(point, FLASH_SIZES.get(family_name, 1.0) * (1.0 if level == 1 else 1.25))
         extras.append(("flash%d" % (i + 1), "weapon", point, 1, box, art, True))
     if family_name in BACKS:
         box, art = BACKS[family_name](level, b)
@@ -436,12 +438,14 @@ WEAPON_BOXES = {
 
 def animate(fig, family_name, level, muzzles):
     a = fig.arm
-    # Appearing: dropped in, squashed on landing, standing up.
+    # Appearing: ducked under the drop, springing up and bringing the weapon to bear. It starts
+    # from the standing pose, which the runtime fades from when the unit is placed.
     st = a.animation("start", 20)
-    st.keys("root", (0, dict(y=60, alpha=0, scaleX=0.7, scaleY=1.3)), (7, dict(scaleX=1.15, scaleY=0.82)),
-            (12, dict(scaleX=0.96, scaleY=1.06)), (20, {}))
-    st.keys("armF", (0, dict(rotation=-30)), (12, dict(rotation=8)), (20, {}))
-    st.keys("head", (0, dict(y=6)), (7, dict(y=-4)), (14, {}), (20, {}))
+    st.keys("root", (0, {}), (5, dict(scaleX=1.12, scaleY=0.8)), (10, dict(scaleX=0.95, scaleY=1.08, y=4)),
+            (14, dict(scaleX=1.03, scaleY=0.97)), (20, {}))
+    st.keys("armF", (0, {}), (6, dict(rotation=-35)), (13, dict(rotation=6)), (20, {}))
+    st.keys("armB", (0, {}), (6, dict(rotation=30)), (13, dict(rotation=-6)), (20, {}))
+    st.keys("head", (0, {}), (5, dict(y=-4, rotation=6)), (10, dict(y=3, rotation=-4)), (20, {}))
     # Breathing; the weapon stays on its mark.
     idle = a.animation("idle", 36)
     idle.keys("head", (0, {}), (18, dict(y=-1.5, rotation=-2)), (36, {}))
