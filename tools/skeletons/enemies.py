@@ -3,7 +3,7 @@ the field it faces the fighters on its left. Heights follow the kinds' body shap
 configured collider, as the game shows skeletons at half size)."""
 
 from figure import Figure, freeze_animations
-from rig import (OUTLINE, box_around, circle, ellipse, group, limb, line, path, poly, rect, shade)
+from rig import OUTLINE, box_around, circle, ellipse, limb, line, path, poly, rect, shade
 
 EYE_WHITE = "#fff8e6"
 
@@ -15,13 +15,8 @@ def leg(hx, hy, width, color, foot, foot_len=14, foot_h=10):
     return box, art
 
 
-def arm(shoulder, hand, width, color, fist, fist_r=None, held=""):
-    art = limb(shoulder, hand, width, color, (fist_r or width * 0.62, fist))
-    return art + held
-
-
-def part_box(points, margin):
-    return box_around(points, margin)
+def arm(shoulder, hand, width, color, fist, fist_r=None):
+    return limb(shoulder, hand, width, color, (fist_r or width * 0.62, fist))
 
 
 def finish(fig, ice_box, attack):
@@ -79,9 +74,9 @@ def enemy1():
         legF=leg(10, 50, 17, skin, "#5d4037"),
         body=((-34, 42, 40, 122), body),
         head=((-26, 96, 36, 158), head),
-        armB=(part_box([(-12, 100), (-4, 68)], 14),
+        armB=(box_around([(-12, 100), (-4, 68)], 14),
               arm((-12, 100), (-4, 68), 14, shade(skin, 0.75), shade(skin, 0.7))),
-        armF=(part_box([(16, 100), hand, (72, 100), (44, 142)], 12),
+        armF=(box_around([(16, 100), hand, (72, 100), (44, 142)], 12),
               club_art + arm((16, 100), hand, 15, skin, skin)),
     )
     fig.build(parts)
@@ -112,9 +107,9 @@ def enemy2():
         legF=leg(8, 40, 13, skin, shade(skin, 0.65), foot_len=12, foot_h=8),
         body=((-46, 32, 28, 94), body),
         head=((-22, 82, 30, 144), head),
-        armB=(part_box([(-8, 80), (2, 56), (26, 66)], 12),
+        armB=(box_around([(-8, 80), (2, 56), (26, 66)], 12),
               knife(2, 56) + arm((-8, 80), (2, 56), 10, shade(skin, 0.72), shade(skin, 0.72))),
-        armF=(part_box([(12, 80), (30, 60), (54, 72)], 12),
+        armF=(box_around([(12, 80), (30, 60), (54, 72)], 12),
               knife(30, 60) + arm((12, 80), (30, 60), 11, skin, skin)),
     )
     fig.build(parts)
@@ -156,9 +151,9 @@ def enemy3():
         legF=leg(10, 36, 15, skin, "#4e342e", foot_len=12, foot_h=9),
         body=((-34, 28, 38, 104), body),
         head=((-20, 86, 38, 138), head),
-        armB=(part_box([(-12, 84), (-22, 60)], 12),
+        armB=(box_around([(-12, 84), (-22, 60)], 12),
               arm((-12, 84), (-22, 60), 12, shade(skin, 0.72), shade(skin, 0.72))),
-        armF=(part_box([(16, 84), (36, 62)], 12), arm((16, 84), (36, 62), 13, skin, skin)),
+        armF=(box_around([(16, 84), (36, 62)], 12), arm((16, 84), (36, 62), 13, skin, skin)),
     )
     extras = [("bomb", "body", (-34, 100), -2, (-64, 70, -6, 150), bomb, False),
               ("spark", "bomb", (-18, 148), 1, (-28, 138, -8, 158), spark, False)]
@@ -207,9 +202,9 @@ def enemy4():
         legF=leg(12, 48, 19, skin, "#6d5848", foot_len=12),
         body=((-44, 38, 44, 130), body),
         head=((-20, 104, 38, 154), head),
-        armB=(part_box([(-16, 104), (-14, 64)], 16),
+        armB=(box_around([(-16, 104), (-14, 64)], 16),
               arm((-16, 104), (-14, 64), 18, shade(skin, 0.72), shade(skin, 0.7), 11)),
-        armF=(part_box([(18, 104), (34, 68)], 16), arm((18, 104), (34, 68), 19, skin, skin, 12)),
+        armF=(box_around([(18, 104), (34, 68)], 16), arm((18, 104), (34, 68), 19, skin, skin, 12)),
     )
     # The stone is a bone of its own, behind the fist, so that it can leave the hand.
     fig.build(parts, [("rock", "armF", (42, 64), 1, (24, 44, 62, 86), rock, False)])
@@ -254,9 +249,9 @@ def enemy5():
         legF=leg(14, 60, 22, iron, "#3b4252", foot_len=14, foot_h=12),
         body=((-50, 48, 52, 160), body),
         head=((-42, 126, 46, 206), head),
-        armB=(part_box([(-18, 130), (-16, 84)], 18),
+        armB=(box_around([(-18, 130), (-16, 84)], 18),
               arm((-18, 130), (-16, 84), 20, shade(skin, 0.75), shade(skin, 0.72), 12)),
-        armF=(part_box([(22, 130), (40, 92), (24, 186), (72, 150)], 8),
+        armF=(box_around([(22, 130), (40, 92), (24, 186), (72, 150)], 8),
               hammer + arm((22, 130), (40, 92), 21, skin, skin, 13)),
     )
     fig.build(parts)
@@ -287,9 +282,9 @@ def enemy6():
               seams([(12, 52), (16, 22)])),
         body=((-46, 44, 46, 142), body),
         head=((-28, 118, 36, 198), head),
-        armB=(part_box([(-16, 118), (-14, 72)], 18),
+        armB=(box_around([(-16, 118), (-14, 72)], 18),
               limb((-16, 118), (-14, 78), 18, shade(rock, 0.75)) + fist(-14, 72, shade(rock, 0.7))),
-        armF=(part_box([(20, 118), (36, 76)], 20),
+        armF=(box_around([(20, 118), (36, 76)], 20),
               limb((20, 118), (34, 82), 20, rock) + fist(36, 76, rock) + seams([(26, 108), (32, 90)])),
     )
     fig.build(parts)
@@ -320,9 +315,9 @@ def enemy7():
         legF=leg(10, 44, 18, fur, "#b6c8dc", foot_len=14),
         body=((-42, 36, 42, 122), body),
         head=((-26, 96, 38, 154), head),
-        armB=(part_box([(-12, 100), (-8, 60)], 16),
+        armB=(box_around([(-12, 100), (-8, 60)], 16),
               limb((-12, 100), (-8, 60), 17, shade(fur, 0.8), (10, shade(fur, 0.8))) + claws(-4, 56)),
-        armF=(part_box([(16, 100), (32, 62), (50, 52)], 14),
+        armF=(box_around([(16, 100), (32, 62), (50, 52)], 14),
               limb((16, 100), (32, 62), 18, fur, (11, fur)) + claws(38, 60)),
     )
     fig.build(parts)
@@ -358,9 +353,9 @@ def enemy8():
         legF=((-6, -4, 22, 50), path("M-2 46 L18 46 L16 6 Q6 -2 -2 6 Z", shade(cloak, 0.8), width=2)),
         body=((-42, 8, 36, 118), body + hem(20)),
         head=((-40, 100, 34, 162), head),
-        armB=(part_box([(-12, 104), (-6, 70)], 14),
+        armB=(box_around([(-12, 104), (-6, 70)], 14),
               limb((-12, 104), (-6, 70), 14, shade(cloak, 0.75), (6, "#9e9ab8"))),
-        armF=(part_box([(14, 104), (34, 74), (30, 40), (92, 168)], 6),
+        armF=(box_around([(14, 104), (34, 74), (30, 40), (92, 168)], 6),
               scythe + limb((14, 104), (34, 74), 15, cloak, (6, "#b8b4cc"))),
     )
     fig.build(parts)
@@ -403,10 +398,10 @@ def enemy9():
               joint(13, 30)),
         body=((-36, 40, 36, 124), body),
         head=((-28, 110, 44, 190), head),
-        armB=(part_box([(-16, 110), (-12, 70)], 14),
+        armB=(box_around([(-16, 110), (-12, 70)], 14),
               limb((-16, 110), (-12, 74), 10, shade(metal, 0.7)) +
               rect(-20, 62, 16, 12, dark, r=3)),
-        armF=(part_box([(20, 110), (34, 76)], 14),
+        armF=(box_around([(20, 110), (34, 76)], 14),
               limb((20, 110), (32, 80), 10, metal) + rect(26, 68, 18, 14, dark, r=3) +
               line([(44, 72), (50, 72)], "#7cf0e0", 3)),
     )

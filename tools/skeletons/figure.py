@@ -5,13 +5,12 @@ at the hips, and on the body "head", the arms "armB" (behind) and "armF" (in fro
 shoulders; what the front hand holds hangs on "armF". A figure may add bones of its own.
 """
 
-from rig import Armature, OUTLINE, box_around, poly, group
+from rig import Armature, poly
 
 
 class Figure:
     def __init__(self, name, hip, leg_x, shoulder_b, shoulder_f, neck, mirrored=False):
         self.arm = Armature(name)
-        self.hip = hip
         a = self.arm
         if mirrored:
             # Enemies are drawn facing +x like everyone and turned round as a whole.

@@ -208,8 +208,6 @@ class Armature:
 
     def write(self, skeleton_dir, picture_dir):
         places, size = self.pack()
-        os.makedirs(skeleton_dir, exist_ok=True)
-        os.makedirs(picture_dir, exist_ok=True)
         write_file(os.path.join(skeleton_dir, "skeleton.xml"), self.skeleton_xml())
         write_file(os.path.join(skeleton_dir, "texture.xml"),
                    self.atlas_xml(places, size, "texture.png"))
@@ -236,6 +234,7 @@ def number_attrs(digits=3, **values):
 
 
 def write_file(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -275,15 +274,6 @@ def line(points, color, width=3, cap="round"):
     d = "M" + " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in points)
     return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="%s" '
             'stroke-linejoin="round"/>' % (d, color, fmt(width), cap))
-
-
-def group(art, opacity=None, transform=None):
-    attrs = ""
-    if opacity is not None:
-        attrs += ' opacity="%s"' % fmt(opacity)
-    if transform:
-        attrs += ' transform="%s"' % transform
-    return "<g%s>%s</g>" % (attrs, art)
 
 
 def shade(color, factor):
