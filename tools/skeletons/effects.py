@@ -1,7 +1,8 @@
 """Frame strips of the battle's attack effects: the flame jet, the laser beam, the jammer's signal
-and its zap, the thrown stone and its dust. Each strip is one SVG picture (frames side by side, or
-stacked for the long beam) under assets-src/Image/fx/ and its atlas under assets/Image/fx/, the
-frames named fx_<strip>_<n>. Frames are drawn in SVG's own frame (y down), one pixel a design unit.
+and its zap, the thrown stone and its dust. Each strip is one SVG picture (frames in rows of a
+given length, so that no picture grows wider than a phone's textures) under assets-src/Image/fx/
+and its atlas under assets/Image/fx/, the frames named fx_<strip>_<n>. Frames are drawn in SVG's
+own frame (y down), one pixel a design unit.
 """
 
 import math
@@ -12,12 +13,12 @@ from rig import OUTLINE, fmt, write_file
 
 
 class Strip:
-    def __init__(self, name, width, height, note, stacked=False):
+    def __init__(self, name, width, height, note, columns=8):
         self.name = name
         self.width = width
         self.height = height
         self.note = note
-        self.stacked = stacked
+        self.columns = columns
         self.frames = []
 
     def frame(self, art):
@@ -26,8 +27,8 @@ class Strip:
 
     def write(self, root):
         n = len(self.frames)
-        cols, rows = (1, n) if self.stacked else (n, 1)
-        size = (self.width * cols, self.height * rows)
+        cols = min(n, self.columns)
+        size = (self.width * cols, self.height * ((n + cols - 1) // cols))
         svg = ['<?xml version="1.0" encoding="UTF-8"?>',
                "<!-- Written by tools/skeletons/make_content.py: %s -->" % self.note,
                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">' % size]
@@ -35,7 +36,7 @@ class Strip:
                  "<!-- Written by tools/skeletons/make_content.py. -->",
                  '<atlas image="%s.png">' % self.name]
         for i, art in enumerate(self.frames):
-            x, y = (0, i * self.height) if self.stacked else (i * self.width, 0)
+            x, y = (i % cols) * self.width, (i // cols) * self.height
             svg.append('  <svg x="%d" y="%d" width="%d" height="%d" overflow="hidden">%s</svg>'
                        % (x, y, self.width, self.height, art))
             atlas.append('  <region name="fx_%s_%d" x="%d" y="%d" width="%d" height="%d"/>'
@@ -77,29 +78,30 @@ FIRE_LENGTH = 170
 
 def fire():
     rnd = random.Random(11)
-    strip = Strip("fire", FIRE_LENGTH, 56, "the flame jet, growing, roaring and dying.")
+    strip = Strip("fire", FIRE_LENGTH, 56, "the flame jet, growing, roaring and dying.",
+                  columns=6)
     reach = [0.35, 0.7, 1, 1, 1, 1, 1, 1, 1, 1, 0.8, 0.5]
     strength = [0.8, 0.9, 1, 1, 1, 1, 1, 1, 1, 0.9, 0.6, 0.35]
     for i, share in enumerate(reach):
         length = FIRE_LENGTH * share
         art = ""
-        for layer, (color, girth, alpha) in enumerate(
-                [("#c23b2c", 1.0, 0.75), ("#e0673a", 0.8, 0.9), ("#f2c14e", 0.55, 0.95),
-                 ("#fff4d6", 0.28, 1.0)]):
-            steps = 9
+        # Each layer is one shape of merged blobs, so that overlaps do not show as beads.
+        for color, girth, alpha, reach_share in [("#c23b2c", 1.0, 0.8, 1.0), ("#e0673a", 0.78, 0.95, 0.92),
+                                                 ("#f2c14e", 0.5, 1.0, 0.75), ("#fff4d6", 0.24, 1.0, 0.45)]:
+            steps = 18
+            blobs = ""
             for k in range(steps):
-                t = (k + 0.5) / steps
+                t = (k + 0.5) / steps * reach_share
                 x = 6 + t * (length - 12)
-                r = (5 + 20 * math.sin(math.pi * min(1.0, t * 1.15)) ** 0.8) * girth
-                r *= strength[i] * (0.85 + 0.3 * rnd.random())
-                y = 28 + (rnd.random() - 0.5) * 6 * t
-                if layer == 3 and t > 0.6:
-                    continue
-                art += circle(x, y, max(r, 1.5), color, alpha * strength[i])
+                r = (4 + 20 * math.sin(math.pi * min(1.0, t * 1.1)) ** 0.7) * girth
+                r *= strength[i] * (0.9 + 0.2 * rnd.random())
+                y = 28 + (rnd.random() - 0.5) * 5 * t
+                blobs += circle(x, y, max(r, 1.5), color)
+            art += '<g opacity="%s">%s</g>' % (fmt(alpha * strength[i]), blobs)
         if share >= 1:
-            for _ in range(4):
-                x = length * (0.55 + 0.45 * rnd.random())
-                art += circle(x, 28 + (rnd.random() - 0.5) * 36, 2 + 3 * rnd.random(), "#f2c14e", 0.8)
+            for _ in range(5):
+                x = length * (0.5 + 0.5 * rnd.random())
+                art += circle(x, 28 + (rnd.random() - 0.5) * 38, 1.5 + 2.5 * rnd.random(), "#f2c14e", 0.85)
         strip.frame(art)
     return strip
 
@@ -111,7 +113,7 @@ LASER_LENGTH = 620
 
 def laser():
     strip = Strip("laser", LASER_LENGTH, 28, "the laser beam, charging, pulsing and fading.",
-                  stacked=True)
+                  columns=1)
     widths = [0, 3, 10, 7, 11, 7, 10, 4]
     for i, w in enumerate(widths):
         art = circle(8, 14, 5 + min(i, 3) * 1.5, "#7cf0e0", 0.9) + circle(8, 14, 3, "#ffffff", 1)
@@ -164,14 +166,15 @@ def wifi_ex():
         fade = 1 - i / 6
         if i < 4:
             points = bolt_points(rnd, top, chest, 5)
-            art += polyline(points, "#ff5252", 7, 0.5 * fade)
-            art += polyline(points, "#ffe0e0", 3, fade)
+            art += polyline(points, OUTLINE, 8, 0.8 * fade)
+            art += polyline(points, "#ff5252", 5, fade)
+            art += polyline(points, "#fff3b0", 2, fade)
         r = 8 + i * 5
-        art += circle(chest[0], chest[1], r, "#ff8a80", 0.35 * fade)
+        art += circle(chest[0], chest[1], r, "#ff5252", 0.45 * fade)
         for k in range(6):
             a = math.radians(k * 60 + i * 17)
             tip = (chest[0] + math.cos(a) * (r + 6), chest[1] + math.sin(a) * (r + 6))
-            art += polyline([chest, tip], "#fff3b0", 2, fade)
+            art += polyline([chest, tip], "#ffe066", 2.5, fade)
         art += circle(chest[0], chest[1], 5, "#ffffff", fade)
         strip.frame(art)
     return strip
