@@ -410,8 +410,10 @@ def fighter(family_name, level):
     if family_name == "Sheild":
         parts["armB"] = ((-12, b.hip - 4, 12, b.shoulder + 8),
                          baton(b) + arm((-4, b.shoulder - 2), (-2, b.hip + 14), shade(sleeve, 0.8)))
-    extras = [("weapon", "armF", back_hand, -1, WEAPON_BOXES[family_name][level - 1], weapon_art,
-               False)]
+    # The hand holds a gun from behind it; a shield it holds from behind covers the hand.
+    weapon_z = 1 if family_name == "Sheild" else -1
+    extras = [("weapon", "armF", back_hand, weapon_z, WEAPON_BOXES[family_name][level - 1],
+               weapon_art, False)]
     for i, point in enumerate(muzzles):
         box, art = muzzle(point, FLASH_SIZES.get(family_name, 1.0) * (1.0 if level == 1 else 1.25))
         extras.append(("flash%d" % (i + 1), "weapon", point, 1, box, art, True))
