@@ -11,6 +11,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 
@@ -85,7 +86,8 @@ void LogoScene::ReadResList() {
 bool LogoScene::CreateManagers() {
   return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
          SoundManager::GetInstance()->Create() &&
-         ParticleManager::GetInstance()->Create(kParticleConfig);
+         ParticleManager::GetInstance()->Create(kParticleConfig) &&
+         EnergyManager::GetInstance()->Init();
 }
 
 void LogoScene::LoadStep() {

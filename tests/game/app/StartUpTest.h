@@ -21,6 +21,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/TestFolder.h"
 #include "ui/UIManager.h"
@@ -59,6 +60,7 @@ class StartUpTest : public ::testing::Test {
   }
 
   static void ResetAll() {
+    EnergyManager::ResetForTest();
     engine::Core::reset();
     UIManager::ResetForTest();
     ParticleManager::ResetForTest();
