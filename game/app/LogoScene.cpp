@@ -14,6 +14,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 
@@ -89,8 +90,8 @@ bool LogoScene::CreateManagers() {
   return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
          SoundManager::GetInstance()->Create() &&
          ParticleManager::GetInstance()->Create(kParticleConfig) &&
-         ActivityBridge::GetInstance()->Create() && ADManager::GetInstance()->Create() &&
-         HttpManager::GetInstance()->Create();
+         EnergyManager::GetInstance()->Init() && ActivityBridge::GetInstance()->Create() &&
+         ADManager::GetInstance()->Create() && HttpManager::GetInstance()->Create();
 }
 
 void LogoScene::LoadStep() {

@@ -25,6 +25,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/TestFolder.h"
 #include "ui/UIManager.h"
@@ -65,6 +66,7 @@ class StartUpTest : public ::testing::Test {
   static void ResetAll() {
     // The start-up request must not answer into the next test.
     engine::HttpClient::shared().shutdown();
+    EnergyManager::ResetForTest();
     engine::Core::reset();
     HttpManager::ResetForTest();
     ADManager::ResetForTest();
