@@ -17,6 +17,7 @@
 #include "bridge/HttpManager.h"
 #include "config/DataCenter.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/bridge/JavaBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
 #include "engine/io/FileReader.h"
@@ -60,6 +61,7 @@ class StartUpTest : public ::testing::Test {
     ResetAll();
     engine::AudioEngine::setShared(nullptr);
     engine::SettingsStore::setShared(nullptr);
+    engine::JavaBridge::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
   }
 

@@ -34,11 +34,6 @@ class SmallWndTest : public startup::StartUpTest {
     Launch(startup::kAssets, 3);
     ASSERT_NE(Running<MainScene>(), nullptr);
   }
-  void TearDown() override {
-    StartUpTest::TearDown();
-    engine::JavaBridge::setShared(nullptr);
-  }
-
   static UIManager& Ui() { return *UIManager::GetInstance(); }
 
   // The window of that type on the current canvas; null when none is attached.
