@@ -144,9 +144,9 @@ TEST_F(LogoSceneTest, TheLoadStepRoutesTheJavaAnswersAndAsksForTheFlagsWithoutWa
 
   std::vector<std::string> heard;
   ASSERT_TRUE(ADManager::GetInstance()->PlayVideoAd(
-      [&heard](bool watched) { heard.push_back(watched ? "watched" : "skipped"); }));
+      [&heard](bool watched) { heard.emplace_back(watched ? "watched" : "skipped"); }));
   ActivityBridge::GetInstance()->Quit(
-      [&heard](bool answer) { heard.push_back(answer ? "quit" : "stay"); });
+      [&heard](bool answer) { heard.emplace_back(answer ? "quit" : "stay"); });
   for (int i = 0; i < 1000 && heard.size() < 2; ++i) {
     Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -26,7 +26,7 @@ class ActivityBridgeTest : public BridgeTest {
 
   // The activity class: "OpenAd" does nothing, "Quit" answers `answers` in turn from the Java
   // side's worker thread.
-  void DefineActivity(std::vector<bool> answers) {
+  void DefineActivity(const std::vector<bool>& answers) {
     ASSERT_TRUE(side_->define(build::kJavaActivityClass, ActivityBridge::kOpenAdMethod, "(I)V",
                               [](int) { return false; }));
     ASSERT_TRUE(side_->define(

@@ -139,7 +139,7 @@ TEST_F(SmallWndTest, RetrySpendsALifeForAFreshBattleAndReturnSpendsNone) {
   ReleaseBack();
   Tap(*Attached<PauseWnd>(), "btnRetry");
   Step(2);
-  GameScene* retried = Running<GameScene>();
+  auto* retried = Running<GameScene>();
   ASSERT_NE(retried, nullptr);
   EXPECT_NE(retried, battle);
   EXPECT_EQ(GameScene::GetInstance(), retried);
