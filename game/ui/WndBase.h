@@ -10,6 +10,7 @@
 #include "engine/event/EventListener.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 class WndBase : public engine::Node {
@@ -20,6 +21,8 @@ class WndBase : public engine::Node {
   static constexpr int s_nGreyAlpha = 160;
   // The dimming layer's side in design units, enough to cover any screen from the window's origin.
   static constexpr float s_fGreySize = 1800;
+  // The sound effect every button plays first.
+  static constexpr int s_nClickSound = 1;
 
   // Window classes override the parameterless set-up, which calls init(layout, greyAlpha).
   using engine::Node::init;
@@ -60,6 +63,14 @@ class WndBase : public engine::Node {
   // Registers a listener of the custom event `name` with the engine's dispatcher. It hears the
   // event whether or not the window is attached, until the window is destroyed.
   void AddCustomEventListener(const std::string& name, std::function<void(void*)> callback);
+
+  // Hooks a widget found in the layout: at the end of a touch on it, the click sound (effect
+  // 1), then `onClick`. Other phases do nothing. Nothing for null or a node that is no widget.
+  static void HookClick(engine::Node* node, std::function<void()> onClick);
+
+  // Scrolls the view sideways so that the node's anchor comes to the view's middle, as far as
+  // the content reaches; nothing when the content is no wider than the view.
+  static void ScrollToCentre(engine::ScrollView& view, const engine::Node& node);
 
   // For the windows shown over a battle: pause the battle scene's whole tree except this
   // window's subtree, and resume all of it. Both act only while the battle scene is the running
