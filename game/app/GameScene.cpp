@@ -30,13 +30,12 @@ sGlobalData* StoredGlobalData() {
   return block != nullptr ? block : save->GetGlobalData(true);
 }
 
-// 3 stars, 2 stars and 1 star win prize1, prize2 and prize3.
-int Prize(const sStageInfo& stage, int stars) {
+}  // namespace
+
+int GameScene::GetPrize(const sStageInfo& stage, int stars) {
   if (stars == 3) return stage.prize1;
   return stars == 2 ? stage.prize2 : stage.prize3;
 }
-
-}  // namespace
 
 engine::RefPtr<GameScene> GameScene::create() {
   return engine::initOrNull(new GameScene);
@@ -277,7 +276,7 @@ void GameScene::WinGame(int stage) {
   save->SetStageStar(stage, stars);
 
   sGlobalData* global = StoredGlobalData();
-  global->money += Prize(*stageInfo, stars);
+  global->money += GetPrize(*stageInfo, stars);
   save->SaveGlobalData(global);
 
   const int unlock = stageInfo->unlockUnit;
