@@ -30,11 +30,6 @@ std::string Numbered(const char* prefix, int number) {
   return prefix + std::to_string(number);
 }
 
-template <typename Kind>
-Kind* Find(engine::Node* root, const std::string& name) {
-  return dynamic_cast<Kind*>(WndBase::GetWidgetByName(root, name));
-}
-
 }  // namespace
 
 engine::RefPtr<MainWnd> MainWnd::create() {
@@ -43,18 +38,18 @@ engine::RefPtr<MainWnd> MainWnd::create() {
 
 bool MainWnd::init() {
   if (!WndBase::init("UI/MainWnd.csb", s_nGreyAlpha)) return false;
-  m_scrollView = Find<engine::ScrollView>(m_root.get(), "scrollView");
+  m_scrollView = FindWidget<engine::ScrollView>(m_root.get(), "scrollView");
   if (m_scrollView != nullptr) m_scrollView->setScrollBarEnabled(false);
   FindStages();
 
   engine::Node* unitButton = GetWidgetByName(m_root.get(), "btnUnit");
   engine::Node* itemButton = GetWidgetByName(m_root.get(), "btnItem");
-  m_soundButton = Find<engine::Button>(m_root.get(), "btnSound");
+  m_soundButton = FindWidget<engine::Button>(m_root.get(), "btnSound");
   HookClick(unitButton, [this] { OnUnitClick(); });
   HookClick(itemButton, [this] { OnItemClick(); });
   HookClick(m_soundButton, [this] { OnSoundClick(); });
-  m_coinText = Find<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
-  m_lifeText = Find<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
+  m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
+  m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
   m_unitFlag = AttachFlag(unitButton, kUnitFlagPoint);
   m_itemFlag = AttachFlag(itemButton, kItemFlagPoint);
@@ -77,13 +72,13 @@ void MainWnd::FindStages() {
     engine::Node* bg = GetWidgetByName(m_scrollView, Numbered("bg", page));
     if (bg == nullptr) break;
     for (int slot = 1; slot <= s_nMaxSearch; ++slot) {
-      auto* node = Find<engine::Widget>(bg, Numbered("stage", slot));
+      auto* node = FindWidget<engine::Widget>(bg, Numbered("stage", slot));
       if (node == nullptr) break;
       sStageBtnInfo info;
       info.node = node;
-      info.btn = Find<engine::Button>(node, "btn");
-      info.num = Find<engine::Text>(node, "num");
-      info.star = Find<engine::ImageView>(node, "star");
+      info.btn = FindWidget<engine::Button>(node, "btn");
+      info.num = FindWidget<engine::Text>(node, "num");
+      info.star = FindWidget<engine::ImageView>(node, "star");
       const int index = static_cast<int>(m_stages.size());
       HookClick(info.btn, [this, index] { OnStageClick(index); });
       if (info.num != nullptr) info.num->setString(std::to_string(++number));

@@ -9,6 +9,7 @@
 #include "app/GameScene.h"
 #include "app/MainScene.h"
 #include "app/Utils.h"
+#include "bridge/ADManager.h"
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Core.h"
@@ -21,13 +22,9 @@ namespace {
 constexpr float kStarStep = 0.3f;
 constexpr float kStarStartScale = 2.0f;
 constexpr float kAdPulse = 0.3f;
+constexpr float kAdPulseScale = 1.2f;
 constexpr float kMoneyGrow = 0.2f;
 constexpr float kMoneyShrink = 0.4f;
-
-template <typename Kind>
-Kind* Find(engine::Node* root, const std::string& name) {
-  return dynamic_cast<Kind*>(WndBase::GetWidgetByName(root, name));
-}
 
 // Gold that damaged or huge values cannot push past the range of the stored field.
 int SaturatedGold(int64_t gold) {
@@ -43,23 +40,23 @@ engine::RefPtr<ResultWnd> ResultWnd::create() {
 bool ResultWnd::init() {
   if (!WndBase::init("UI/ResultWnd.csb", s_nGreyAlpha)) return false;
   HookClick(GetWidgetByName(m_root.get(), "btnConfrim"), [this] { OnConfrimClick(); });
-  m_adButton = Find<engine::Button>(m_root.get(), "btnAd");
+  m_adButton = FindWidget<engine::Button>(m_root.get(), "btnAd");
   HookClick(m_adButton, [this] { OnAdClick(); });
-  m_title = Find<engine::ImageView>(m_root.get(), "resultTitle");
+  m_title = FindWidget<engine::ImageView>(m_root.get(), "resultTitle");
   for (size_t i = 0; i < m_stars.size(); ++i) {
-    m_stars[i] = Find<engine::ImageView>(m_root.get(), "star" + std::to_string(i + 1));
+    m_stars[i] = FindWidget<engine::ImageView>(m_root.get(), "star" + std::to_string(i + 1));
   }
-  m_loseNum = Find<engine::Text>(m_root.get(), "loseNum");
-  m_time = Find<engine::Text>(m_root.get(), "time");
-  m_money = Find<engine::Text>(m_root.get(), "money");
+  m_loseNum = FindWidget<engine::Text>(m_root.get(), "loseNum");
+  m_time = FindWidget<engine::Text>(m_root.get(), "time");
+  m_money = FindWidget<engine::Text>(m_root.get(), "money");
   return true;
 }
 
 void ResultWnd::OnShow() {
   WndBase::OnShow();
+  PauseBattleScene();
   const GameScene* battle = GameScene::GetInstance();
   if (battle == nullptr) return;
-  PauseBattleScene();
   m_bonusGranted = false;
   for (engine::ImageView* star : m_stars) {
     if (star == nullptr) continue;
@@ -76,10 +73,6 @@ void ResultWnd::OnShow() {
   }
   if (m_loseNum != nullptr) m_loseNum->setString(std::to_string(battle->GetLoseUnitNum()));
   if (m_money != nullptr) m_money->stopAllActions();
-  if (m_adButton != nullptr) {
-    m_adButton->stopAllActions();
-    m_adButton->setScale(1.0f);
-  }
   if (battle->GetGameState() == GameScene::s_nStateWin) {
     ShowWin(SaveDataCenter::GetInstance()->GetSelStageIndex());
   } else {
@@ -97,18 +90,15 @@ void ResultWnd::ShowWin(int stage) {
     star->runAction(engine::Sequence::create(
         engine::Delay::create(i * kStarStep),
         engine::CallBack::create([star] { star->setVisible(true); }),
-        engine::ScaleTo::create(kStarStep, 1.0f), engine::CallBack::create([] {
-          SoundManager::GetInstance()->PlayEffect(s_nStarSound);
-        })));
+        engine::ScaleTo::create(kStarStep, 1.0f),
+        engine::CallBack::create([] { SoundManager::GetInstance()->PlayEffect(s_nStarSound); })));
   }
   const sStageInfo* info = DataCenter::GetInstance()->GetStageInfo(stage);
   m_prize = info != nullptr && stars > 0 ? GameScene::GetPrize(*info, stars) : 0;
   ShowMoney(m_prize);
   if (m_adButton == nullptr) return;
-  m_adButton->setVisible(CanOfferVideo());
-  m_adButton->runAction(engine::RepeatForever::create(
-      engine::Sequence::create(engine::ScaleTo::create(kAdPulse, 1.2f),
-                               engine::ScaleTo::create(kAdPulse, 1.0f))));
+  m_adButton->setVisible(true);
+  Pulse(m_adButton, kAdPulseScale, kAdPulse, true, s_nAdPulseTag);
 }
 
 void ResultWnd::ShowLoss() {
@@ -134,7 +124,14 @@ void ResultWnd::OnConfrimClick() {
 }
 
 void ResultWnd::OnAdClick() {
-  UIManager::GetInstance()->FloatMessage("Tips_NoAd");
+  ADManager* ads = ADManager::GetInstance();
+  if (!ads->GetCanPlayVideoAd()) {
+    UIManager::GetInstance()->FloatMessage("Tips_NoAd");
+    return;
+  }
+  ads->PlayVideoAd([self = engine::RefPtr<ResultWnd>(*this)](bool watched) {
+    self->OnPlayVideoResult(watched);
+  });
 }
 
 void ResultWnd::OnPlayVideoResult(bool watched) {
@@ -156,8 +153,4 @@ void ResultWnd::OnPlayVideoResult(bool watched) {
                                                 engine::ScaleTo::create(kMoneyShrink, 1.0f)));
   }
   if (m_adButton != nullptr) m_adButton->setVisible(false);
-}
-
-bool ResultWnd::CanOfferVideo() const {
-  return false;
 }

@@ -19,6 +19,8 @@ class ResultWnd : public WndBase {
   static constexpr const char* s_szLoseTitle = "UI/ResultWnd/loseTitle.png";
   // A watched video adds this many times the prize to the gold.
   static constexpr int s_nVideoBonus = 3;
+  // The video button's pulse.
+  static constexpr int s_nAdPulseTag = 0x55a4;
 
   static engine::RefPtr<ResultWnd> create();
 
@@ -48,8 +50,6 @@ class ResultWnd : public WndBase {
   void ShowWin(int stage);
   void ShowLoss();
   void ShowMoney(int money);
-  // The video button exists only where a video can be played.
-  bool CanOfferVideo() const;
 
   engine::Button* m_adButton = nullptr;
   engine::ImageView* m_title = nullptr;
