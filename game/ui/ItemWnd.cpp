@@ -99,13 +99,8 @@ void ItemWnd::OnUpgradeClick(int item) {
   engine::Widget* picture = m_items[static_cast<size_t>(item)].picture;
   if (picture != nullptr && picture->actionByTag(s_nUpgradeActionTag) != nullptr) return;
 
-  SaveDataCenter* save = SaveDataCenter::GetInstance();
-  sGlobalData* block = save->GetGlobalData(false);
-  if (block == nullptr) return;
-  block->money -= record->cost;
-  block->itemUpgradeID[item] = record->nextID;
-  // One store for the gold and the level together.
-  if (!save->SaveGlobalData(block)) return;
+  // The gold and the level in one save.
+  if (!SaveDataCenter::GetInstance()->BuyItemUpgrade(item, record->nextID, record->cost)) return;
   UpdateContent(item);
   Pulse(picture, kPulseScale, kPulseHalf, false, s_nUpgradeActionTag);
 }

@@ -139,12 +139,9 @@ void ResultWnd::OnPlayVideoResult(bool watched) {
   SaveDataCenter* save = SaveDataCenter::GetInstance();
   sGlobalData* block = save->GetGlobalData(false);
   if (block == nullptr) return;
-  const int before = block->money;
-  block->money = SaturatedGold(int64_t{before} + int64_t{m_prize} * s_nVideoBonus);
-  if (!save->SaveGlobalData(block)) {
-    block->money = before;
-    return;
-  }
+  block->money = SaturatedGold(int64_t{block->money} + int64_t{m_prize} * s_nVideoBonus);
+  // A refused write leaves the gold as stored and the offer open.
+  if (!save->SaveGlobalData(block)) return;
   m_bonusGranted = true;
   m_prize = SaturatedGold(int64_t{m_prize} * (s_nVideoBonus + 1));
   ShowMoney(m_prize);

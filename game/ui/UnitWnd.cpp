@@ -157,14 +157,10 @@ void UnitWnd::OnUpgradeClick(int row) {
   engine::Node* holder = m_rows[static_cast<size_t>(row)].previewHolder;
   if (holder != nullptr && holder->actionByTag(s_nUpgradeActionTag) != nullptr) return;
 
-  const int cost = record->cost;
-  SaveDataCenter* save = SaveDataCenter::GetInstance();
-  // The roster entry first: its "replaceUnit" refreshes the row and a running battle's cards.
-  save->ReplaceUnit(record->id, record->nextID);
-  sGlobalData* block = save->GetGlobalData(false);
-  if (block != nullptr) {
-    block->money -= cost;
-    save->SaveGlobalData(block);
+  // The gold and the roster entry in one transaction; its "replaceUnit" refreshes the row and
+  // a running battle's cards.
+  if (!SaveDataCenter::GetInstance()->BuyUnitUpgrade(record->id, record->nextID, record->cost)) {
+    return;
   }
   UpdateContent(row);
   Pulse(holder, kPulseScale, kPulseHalf, false, s_nUpgradeActionTag);
@@ -176,7 +172,8 @@ void UnitWnd::OnEvolutionClick(int row) {
   const sUnitUpgradeInfo* evolved =
       DataCenter::GetInstance()->GetUnitUpgradeInfo(record->evolutionID);
   if (evolved == nullptr || evolved->unitID <= 0) return;
-  SaveDataCenter::GetInstance()->ReplaceUnit(record->id, record->evolutionID);
+  // The row follows through "replaceUnit"; a refused write leaves the line as it was.
+  static_cast<void>(SaveDataCenter::GetInstance()->ReplaceUnit(record->id, record->evolutionID));
 }
 
 void UnitWnd::OnGlobalDataChangeEvent() {

@@ -384,7 +384,7 @@ TEST_F(GameSceneTest, WinRecordsStarsOnlyUpwardAndOpensTheNextStage) {
   EXPECT_EQ(save().GetMaxStageIndex(), 1);
   EXPECT_EQ(save().GetGlobalData(false)->money, 100 + 300 + 200);
 
-  save().SetMaxStageIndex(4);
+  EXPECT_TRUE(save().SetMaxStageIndex(4));
   WinWith(kStageUnlockElsewhere, 0);
   EXPECT_EQ(save().GetMaxStageIndex(), 4);
 }
