@@ -108,13 +108,8 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameScene() = default;
   ~GameScene() override;
 
-  // The one call each battle item and a caught coin make into their battle object's class; the
-  // scene picks the targets itself, and places and remembers the mines.
-  // A new mine with the item's damage; null when none can be made.
-  virtual engine::RefPtr<Thing> CreateMine(float damage);
+  // The freeze item's call on each enemy.
   virtual void FreezeEnemy(Thing& enemy, float seconds);
-  virtual void FireRockets(float damage);
-  virtual void CatchCoin(Thing& coin);
 
  private:
   bool SetUp();
