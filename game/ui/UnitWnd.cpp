@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/Unit.h"
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
+#include "ui/UnitPreview.h"
 #include "ui/UpgradeRules.h"
 
 namespace {
@@ -125,7 +125,7 @@ void UnitWnd::UpdateContent(int row) {
   const bool known = DataCenter::GetInstance()->GetUnitInfo(record->unitID) != nullptr;
   if (info.lockImage != nullptr) info.lockImage->setVisible(!known);
   if (!known || info.previewHolder == nullptr) return;
-  if (engine::RefPtr<engine::Node> preview = Unit::CreatePreview(record->unitID)) {
+  if (engine::RefPtr<engine::Node> preview = CreateUnitPreview(*record)) {
     preview->setScale(s_fPreviewScale);
     info.previewHolder->addChild(preview);
   }

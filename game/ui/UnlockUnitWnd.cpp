@@ -1,10 +1,10 @@
 #include "ui/UnlockUnitWnd.h"
 
-#include "battle/Unit.h"
 #include "config/DataCenter.h"
 #include "engine/ui/Text.h"
 #include "ui/ResultWnd.h"
 #include "ui/UIManager.h"
+#include "ui/UnitPreview.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void UnlockUnitWnd::OnMsg(const std::string& /*name*/, int id, int /*b*/) {
   m_upgradeID = id;
   if (m_pos == nullptr) return;
   m_pos->removeAllChildren();
-  if (engine::RefPtr<engine::Node> preview = Unit::CreatePreview(record->unitID)) {
+  if (engine::RefPtr<engine::Node> preview = CreateUnitPreview(*record)) {
     m_pos->addChild(preview);
   }
 }

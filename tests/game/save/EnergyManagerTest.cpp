@@ -66,8 +66,8 @@ TEST_F(EnergyManagerTest, ANewPlayerStartsFullAndTheStepRunsEverySecond) {
   EXPECT_EQ(Energy()->GetOneUnitRefillRemainTime(), 0);
   EXPECT_EQ(Energy()->GetAllUnitRefillRemainTime(), 0);
   EXPECT_EQ(Stored().energyUnitNum, 8);
-  EXPECT_TRUE(engine::Core::instance().scheduler().isScheduled(Energy(),
-                                                               EnergyManager::s_szUpdateKey));
+  EXPECT_TRUE(
+      engine::Core::instance().scheduler().isScheduled(Energy(), EnergyManager::s_szUpdateKey));
 }
 
 TEST_F(EnergyManagerTest, ASpendFromFullStartsThePeriodAndTheStepAfterItRefills) {
@@ -93,7 +93,7 @@ TEST_F(EnergyManagerTest, OneStepRefillsWhatTheTimeSinceTheBeginEarned) {
     int begin_after;  // relative to the stored begin
     int next_life;    // seconds after the step
   } cases[] = {
-      {6, 8, 0, 0},    // two lives reach the maximum: the begin stays
+      {6, 8, 0, 0},      // two lives reach the maximum: the begin stays
       {3, 5, 600, 150},  // the part of a period already run keeps counting
       {7, 8, 0, 0},
   };
