@@ -1,5 +1,6 @@
 #include "ui/ItemWnd.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/DataCenter.h"
@@ -73,7 +74,12 @@ void ItemWnd::UpdateContent(int item) {
   if (record == nullptr) return;
   const sItemWidgets& widgets = m_items[static_cast<size_t>(item)];
   if (widgets.name != nullptr) widgets.name->setString(record->name);
-  if (widgets.desc != nullptr) widgets.desc->setString(record->desc);
+  if (widgets.desc != nullptr) {
+    // A '|' breaks the line, as in the unit lines' texts.
+    std::string desc = record->desc;
+    std::replace(desc.begin(), desc.end(), '|', '\n');
+    widgets.desc->setString(desc);
+  }
   if (widgets.upgradeButton != nullptr) widgets.upgradeButton->setEnabled(record->nextID > 0);
   if (widgets.num != nullptr) {
     const sGlobalData* block = SaveDataCenter::GetInstance()->GetGlobalData(true);

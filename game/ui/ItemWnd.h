@@ -36,8 +36,8 @@ class ItemWnd : public WndBase {
   // The flags restarted and updated, every item's content refreshed.
   void OnShow() override;
 
-  // One item's texts, count and upgrade button from its current level; every item for -1. An
-  // item whose level has no record keeps what it shows.
+  // One item's texts (a '|' in the description breaks the line), count and upgrade button from
+  // its current level; every item for -1. An item whose level has no record keeps what it shows.
   void UpdateContent(int item);
   // Each flag shown while the gold pays for its item's next level.
   void UpdateUpgradeFlag();

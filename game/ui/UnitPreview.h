@@ -9,6 +9,6 @@ struct sUnitUpgradeInfo;
 
 // The unit's idle skeleton (Unit::CreatePreview of the record's unitID); where that cannot be
 // built, the line's card picture as the battle HUD shows it ("UI/BattleWnd/unit/unit%d.png"
-// with the record's icon), so the spot is never empty. Null when neither can be made. Owned by
-// the caller.
+// with the record's icon) standing on the spot, so the spot is never empty. Null when neither can
+// be made. Owned by the caller.
 engine::RefPtr<engine::Node> CreateUnitPreview(const sUnitUpgradeInfo& record);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/ui/MenuTest.h"
@@ -32,7 +33,10 @@ TEST_F(ItemWndTest, ANewPlayerSeesTheFirstLevelsAndThreeOfEach) {
     const sItemUpgradeInfo* record = DataCenter::GetInstance()->GetItemUpgradeInfo(levels[item]);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(widgets.name->string(), record->name);
-    EXPECT_EQ(widgets.desc->string(), record->desc);
+    std::string desc = record->desc;
+    std::replace(desc.begin(), desc.end(), '|', '\n');
+    EXPECT_EQ(widgets.desc->string(), desc);
+    EXPECT_NE(desc.find('\n'), std::string::npos);
     EXPECT_EQ(widgets.num->string(), "3");
     EXPECT_TRUE(widgets.upgradeButton->isEnabled());
     EXPECT_FALSE(widgets.upgradeFlag->isVisible());
