@@ -5,7 +5,6 @@
 
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
-#include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeRules.h"
@@ -36,14 +35,7 @@ bool ItemWnd::init() {
     widgets.desc = FindWidget<engine::Text>(panel, "desc");
     widgets.upgradeButton = FindWidget<engine::Button>(m_root.get(), "btnUpgrade" + number);
     HookClick(widgets.upgradeButton, [this, item] { OnUpgradeClick(item); });
-    if (widgets.upgradeButton == nullptr) continue;
-    if (engine::RefPtr<ParticleBase> flag =
-            ParticleManager::GetInstance()->CreateParticle("UpgradeFlag")) {
-      flag->setScale(kFlagScale);
-      flag->setPosition(kFlagPoint);
-      widgets.upgradeButton->addChild(flag);
-      widgets.upgradeFlag = flag.get();
-    }
+    widgets.upgradeFlag = AttachUpgradeFlag(widgets.upgradeButton, kFlagPoint, kFlagScale);
   }
   AddCustomEventListener("EVENT_GLOBALDATA_CHANGE", [this](void*) {
     if (isRunning()) OnGlobalDataChangeEvent();

@@ -1,5 +1,6 @@
 #include "ui/MainWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kFlagEffect = "UpgradeFlag";
 constexpr const char* kArrowEffect = "Arrow";
 const engine::Vec2 kUnitFlagPoint(104, 23);
 const engine::Vec2 kItemFlagPoint(129, 23);
@@ -51,8 +51,8 @@ bool MainWnd::init() {
   m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
   m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
-  m_unitFlag = AttachFlag(unitButton, kUnitFlagPoint);
-  m_itemFlag = AttachFlag(itemButton, kItemFlagPoint);
+  m_unitFlag = AttachUpgradeFlag(unitButton, kUnitFlagPoint, 1.0f);
+  m_itemFlag = AttachUpgradeFlag(itemButton, kItemFlagPoint, 1.0f);
   m_arrow = ParticleManager::GetInstance()->CreateParticle(kArrowEffect);
   if (m_arrow) {
     m_arrow->setRotation(kArrowRotation);
@@ -87,15 +87,6 @@ void MainWnd::FindStages() {
   }
 }
 
-engine::RefPtr<ParticleBase> MainWnd::AttachFlag(engine::Node* button, engine::Vec2 point) {
-  if (button == nullptr) return nullptr;
-  engine::RefPtr<ParticleBase> flag = ParticleManager::GetInstance()->CreateParticle(kFlagEffect);
-  if (!flag) return nullptr;
-  flag->setPosition(point);
-  button->addChild(flag);
-  return flag;
-}
-
 void MainWnd::OnShow() {
   WndBase::OnShow();
   UpdateStageInfo(-1);
@@ -111,7 +102,7 @@ void MainWnd::OnShow() {
     }
   }
   ShowSoundState(SoundManager::GetInstance()->IsMusicOpen());
-  for (ParticleBase* flag : {m_unitFlag.get(), m_itemFlag.get()}) {
+  for (ParticleBase* flag : {m_unitFlag, m_itemFlag}) {
     if (flag != nullptr) flag->Restart();
   }
   UpdateUpgradeFlag();
@@ -177,8 +168,8 @@ void MainWnd::UpdateUpgradeFlag() {
   }
   bool item = false;
   for (int i = 0; i < 3; ++i) item = item || CanUpgradeItem(GetItemLevel(i), gold);
-  if (m_unitFlag) m_unitFlag->setVisible(unit);
-  if (m_itemFlag) m_itemFlag->setVisible(item);
+  if (m_unitFlag != nullptr) m_unitFlag->setVisible(unit);
+  if (m_itemFlag != nullptr) m_itemFlag->setVisible(item);
 }
 
 void MainWnd::OnStageClick(int index) {

@@ -5,7 +5,6 @@
 
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
-#include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UnitPreview.h"
@@ -69,13 +68,7 @@ void UnitWnd::BuildRow(int row, engine::Vec2 previewPoint) {
   info.lockImage = FindWidget<engine::ImageView>(info.item, "imgLock");
   HookClick(info.evolutionButton, [this, row] { OnEvolutionClick(row); });
   HookClick(info.upgradeButton, [this, row] { OnUpgradeClick(row); });
-  if (engine::RefPtr<ParticleBase> flag =
-          ParticleManager::GetInstance()->CreateParticle("UpgradeFlag")) {
-    flag->setScale(kFlagScale);
-    flag->setPosition(kFlagPoint);
-    info.item->addChild(flag);
-    info.upgradeFlag = flag.get();
-  }
+  info.upgradeFlag = AttachUpgradeFlag(info.item, kFlagPoint, kFlagScale);
   m_rows.push_back(info);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/FindByName.h"
 #include "engine/ui/LayoutLoader.h"
+#include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
 
 std::function<engine::Node*()> WndBase::s_battleSceneHook;
@@ -92,6 +93,16 @@ void WndBase::ScrollToCentre(engine::ScrollView& view, const engine::Node& node)
   // edge centres as well.
   const float x = view.convertToNodeSpace(node.convertToWorldSpace(anchor)).x;
   view.jumpToPercentHorizontal(std::clamp((x - viewWidth * 0.5f) / range * 100, 0.0f, 100.0f));
+}
+
+ParticleBase* WndBase::AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale) {
+  if (parent == nullptr) return nullptr;
+  engine::RefPtr<ParticleBase> flag = ParticleManager::GetInstance()->CreateParticle("UpgradeFlag");
+  if (!flag) return nullptr;
+  flag->setScale(scale);
+  flag->setPosition(point);
+  parent->addChild(flag);
+  return flag.get();
 }
 
 void WndBase::Pulse(engine::Node* node, float scale, float seconds, bool forever, int tag) {

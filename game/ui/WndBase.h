@@ -13,6 +13,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
+class ParticleBase;
+
 class WndBase : public engine::Node {
  public:
   // What WndBase itself answers from GetWndType(): no window class has it.
@@ -76,6 +78,10 @@ class WndBase : public engine::Node {
   // Scrolls the view sideways so that the node's anchor comes to the view's middle, as far as
   // the content reaches; nothing when the content is no wider than the view.
   static void ScrollToCentre(engine::ScrollView& view, const engine::Node& node);
+
+  // A new "UpgradeFlag" effect added to the parent at the point and scale; null (nothing added)
+  // when the parent is null or the effect cannot be built. The parent owns it.
+  static ParticleBase* AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale);
 
   // Scales the node to `scale` and back to 1, `seconds` each way, once or forever, as an action
   // tagged `tag`; a pulse still running under the tag is stopped first. Nothing for null.
