@@ -116,7 +116,7 @@ void MainWnd::OnHide() {
 
 void MainWnd::update(float /*dt*/) {
   if (m_coinText != nullptr) {
-    m_coinText->setString(std::to_string(SaveDataCenter::GetInstance()->GetMoney()));
+    m_coinText->setString(std::to_string(GetSpendableGold()));
   }
   if (m_lifeText == nullptr) return;
   const EnergyManager* energy = EnergyManager::GetInstance();

@@ -43,7 +43,7 @@ class MainWnd : public WndBase {
   void OnShow() override;
   // Stops the per-frame update.
   void OnHide() override;
-  // The gold, and the lives or the time to the next life as "m:ss".
+  // The gold (none below 0), and the lives or the time to the next life as "m:ss".
   void update(float dt) override;
 
   // Stars and the enabled state of one stage, or of every stage for -1.

@@ -88,7 +88,7 @@ void ResultWnd::ShowWin(int stage) {
     if (star == nullptr) continue;
     star->setScale(kStarStartScale);
     star->runAction(engine::Sequence::create(
-        engine::Delay::create(i * kStarStep),
+        engine::Delay::create(static_cast<float>(i) * kStarStep),
         engine::CallBack::create([star] { star->setVisible(true); }),
         engine::ScaleTo::create(kStarStep, 1.0f),
         engine::CallBack::create([] { SoundManager::GetInstance()->PlayEffect(s_nStarSound); })));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/ScrollView.h"
@@ -123,8 +124,12 @@ TEST_F(MainWndTest, TheUpgradeFlagsFollowTheGold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gold);
     SetGold(c.gold);
+    Step(1);
     EXPECT_EQ(Map()->GetUnitFlag()->isVisible(), c.unit);
     EXPECT_EQ(Map()->GetItemFlag()->isVisible(), c.item);
+    // Damaged gold below 0 counts, and shows, as none.
+    EXPECT_EQ(TextOf(WndBase::GetWidgetByName(Map(), "coin"), "num"),
+              std::to_string(std::max(0, c.gold)));
   }
 }
 
