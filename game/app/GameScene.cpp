@@ -12,6 +12,7 @@
 #include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -73,6 +74,7 @@ bool GameScene::SetUp() {
   m_time = 0.0f;
   m_lostUnits = 0;
 
+  ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
   spawner->StartSpawn();
@@ -249,11 +251,13 @@ void GameScene::EndGame(bool win) {
     WinGame(stage);
     return;
   }
+  ActivityBridge::GetInstance()->EndLevel(stage, false, "default");
   m_state = s_nStateLose;
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
 void GameScene::WinGame(int stage) {
+  ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
   SaveDataCenter* save = SaveDataCenter::GetInstance();
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);

@@ -4,6 +4,9 @@
 
 #include "app/MainScene.h"
 #include "app/Utils.h"
+#include "bridge/ADManager.h"
+#include "bridge/ActivityBridge.h"
+#include "bridge/HttpManager.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -87,7 +90,8 @@ bool LogoScene::CreateManagers() {
   return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
          SoundManager::GetInstance()->Create() &&
          ParticleManager::GetInstance()->Create(kParticleConfig) &&
-         EnergyManager::GetInstance()->Init();
+         EnergyManager::GetInstance()->Init() && ActivityBridge::GetInstance()->Create() &&
+         ADManager::GetInstance()->Create() && HttpManager::GetInstance()->Create();
 }
 
 void LogoScene::LoadStep() {

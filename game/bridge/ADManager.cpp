@@ -21,7 +21,7 @@ bool ADManager::Create() {
   // The bridge already runs the handler on the main thread, so it delivers directly.
   const engine::JavaCallResult routed = engine::JavaBridge::shared().registerNativeVoidBool(
       build::kJavaAdClass, kResultNative,
-      [](bool watched) { ADManager::GetInstance()->DeliverResult(watched); });
+      [](bool watched) { ADManager::GetInstance()->m_callback.Answer(watched); });
   static_cast<void>(routed);
   return true;
 }
@@ -35,7 +35,7 @@ bool ADManager::GetCanPlayVideoAd() const {
 
 bool ADManager::PlayVideoAd(VideoCallback callback) {
   if (!GetCanPlayVideoAd() || !callback) return false;
-  m_callback = std::move(callback);
+  m_callback.Set(std::move(callback));
   return engine::JavaBridge::shared().callStaticVoid(build::kJavaAdClass, kPlayMethod, "()V") ==
          engine::JavaCallResult::Ok;
 }
@@ -43,12 +43,5 @@ bool ADManager::PlayVideoAd(VideoCallback callback) {
 void ADManager::OnPlayVideoAdResult(bool watched) {
   // The manager is looked up when the task runs, never captured here on the Java thread.
   engine::Core::instance().postTask(
-      [watched] { ADManager::GetInstance()->DeliverResult(watched); });
-}
-
-void ADManager::DeliverResult(bool watched) {
-  if (!m_callback) return;
-  const VideoCallback callback = std::move(m_callback);
-  m_callback = nullptr;
-  callback(watched);
+      [watched] { ADManager::GetInstance()->m_callback.Answer(watched); });
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "bridge/PendingCallback.h"
+
 class ADManager {
  public:
   // Hears whether the video was watched to the end (the reward is earned).
@@ -36,16 +38,12 @@ class ADManager {
   // the pending callback hears it once and is dropped. An outcome with none pending is ignored.
   static void OnPlayVideoAdResult(bool watched);
 
-  bool HasPendingCallback() const { return static_cast<bool>(m_callback); }
+  bool HasPendingCallback() const { return m_callback.IsSet(); }
 
  private:
   ADManager() = default;
 
-  // Main thread: hands the outcome to the pending callback, if any, and drops it first so that a
-  // callback which starts another video keeps the new one.
-  void DeliverResult(bool watched);
-
   static std::unique_ptr<ADManager> s_pInstance;
 
-  VideoCallback m_callback;
+  PendingCallback<bool> m_callback;
 };

@@ -63,6 +63,7 @@ bool HttpManager::Create(const std::string& host, int port, double totalTimeoutS
   engine::HttpClient::shared().send(std::move(request), [](const engine::HttpResponse& response) {
     HttpManager::GetInstance()->OnResponse(response);
   });
+  m_sent = true;
   return true;
 }
 

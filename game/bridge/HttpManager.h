@@ -32,6 +32,9 @@ class HttpManager {
   // The same against any host and port, giving up after `totalTimeoutSeconds`.
   bool Create(const std::string& host, int port, double totalTimeoutSeconds = s_fTotalTimeout);
 
+  // Whether Create sent the request of this run.
+  bool HasSentRequest() const { return m_sent; }
+
   // "http://<host>:<port>/quorlan/login.php?appkey=<key>&channel=<channel>", unescaped.
   static std::string RequestUrl(const std::string& host, int port);
 
@@ -59,4 +62,6 @@ class HttpManager {
   HttpManager() = default;
 
   static std::unique_ptr<HttpManager> s_pInstance;
+
+  bool m_sent = false;
 };
