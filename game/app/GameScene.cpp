@@ -12,6 +12,7 @@
 #include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/enemy/Enemy.h"
 #include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
@@ -221,7 +222,9 @@ void GameScene::LayMines(const sItemUpgradeInfo& item) {
 }
 
 void GameScene::FreezeEnemies(const sItemUpgradeInfo& item) {
-  for (const auto& [id, enemy] : GetThingByType(kEnemyType)) FreezeEnemy(*enemy, item.time);
+  for (const auto& [id, thing] : GetThingByType(kEnemyType)) {
+    if (auto* enemy = dynamic_cast<Enemy*>(thing)) enemy->BeFreeze(item.time);
+  }
 }
 
 void GameScene::CatchCoinsAt(engine::Vec2 point) {
@@ -241,8 +244,6 @@ void GameScene::OnTouchMove(const engine::Touch& touch) {
 }
 
 void GameScene::OnTouchEnd(const engine::Touch& /*touch*/) {}
-
-void GameScene::FreezeEnemy(Thing& /*enemy*/, float /*seconds*/) {}
 
 void GameScene::EndGame(bool win) {
   if (m_state != s_nStatePlaying) return;

@@ -108,9 +108,6 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameScene() = default;
   ~GameScene() override;
 
-  // The freeze item's call on each enemy.
-  virtual void FreezeEnemy(Thing& enemy, float seconds);
-
  private:
   bool SetUp();
   void WinGame(int stage);

@@ -28,6 +28,8 @@ const char* RecordFault(const sBulletInfo& record) {
   if (effects.GetParticleInfo(record.explodeRes) == nullptr) {
     return "its explodeRes names no defined effect";
   }
+  // Without a shape a shot would never hit nor leave the screen: it would fly on for ever.
+  if (record.collider.empty()) return "it has no shape";
   if (record.type == kTypeRocket && record.collider.size() < kRocketShapes) {
     return "a rocket needs a body and a blast shape";
   }

@@ -16,7 +16,8 @@ class Bullet : public Thing {
 
   // The bullet of the record's kind (type 1 normal, 2 rocket). Null, with one line logged the
   // first time for each id, for an id without a record, a type of no kind, an effect that is not
-  // defined, a rocket record without its blast shape, or an effect that cannot be built.
+  // defined, a record without shapes, a rocket record without its blast shape, or an effect that
+  // cannot be built.
   static engine::RefPtr<Bullet> CreateBullet(int id);
 
   int GetType() const override { return s_nType; }

@@ -226,11 +226,12 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
   const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
-  for (const std::string& flags :
-       std::vector<std::string>{"--bogus", "--frames", "--frames 0", "--frames many", "--scale 0",
-                                "--seed -1", "--assets '" + folder.path("absent") + "'",
-                                "--screenshot '" + folder.path("absent/shot.png") + "'",
-                                "--data-dir '" + blocked + "'"}) {
+  for (const std::string& flags : std::vector<std::string>{
+           "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
+           "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
+           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--screenshot '" + folder.path("absent/shot.png") + "'",
+           "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
     const PlayerRun run = play(folder, "--headless " + flags);
     EXPECT_EQ(run.exitCode, 2);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BattleField.h"
+#include "battle/Coin.h"
 #include "battle/enemy/EnemyKinds.h"
 #include "config/DataCenter.h"
 #include "engine/action/Actions.h"
@@ -118,6 +119,7 @@ void Enemy::AttachColliders() {
 
 void Enemy::OnHurtDie() {
   Creature::OnHurtDie();
+  Coin::GeneralCoin(position(), m_info->money);
 }
 
 void Enemy::SetState(int state) {

@@ -65,7 +65,8 @@ namespace UnitKinds {
 namespace {
 
 template <int... Types>
-constexpr std::array<sKind, sizeof...(Types)> MakeTable(std::integer_sequence<int, Types...>) {
+constexpr std::array<sKind, sizeof...(Types)> MakeTable(
+    std::integer_sequence<int, Types...> /*types*/) {
   return {sKind{&UnitKind<Types + s_nFirstType>::create,
                 &UnitKind<Types + s_nFirstType>::CreatePreview}...};
 }

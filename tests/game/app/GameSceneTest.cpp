@@ -18,8 +18,10 @@
 #include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/enemy/Enemy.h"
 #include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/FileReader.h"
@@ -59,19 +61,6 @@ class TestThing : public Thing {
  private:
   explicit TestThing(int type) : m_type(type) {}
   int m_type;
-};
-
-// The battle with a stand-in behind the freeze item's call on each enemy, which notes it.
-class HookedScene : public GameScene {
- public:
-  static RefPtr<HookedScene> create() { return engine::initOrNull(new HookedScene); }
-
-  std::vector<std::pair<int, float>> frozen;
-
- protected:
-  void FreezeEnemy(Thing& enemy, float seconds) override {
-    frozen.emplace_back(enemy.GetID(), seconds);
-  }
 };
 
 class GameSceneTest : public engine::testing::EngineTest {
@@ -127,14 +116,6 @@ class GameSceneTest : public engine::testing::EngineTest {
     scene->EndGame(true);
   }
   static bool Shows(int type) { return UIManager::GetInstance()->IsWndVisible(type); }
-  static RefPtr<HookedScene> EnterHooked() {
-    save().SetSelStageIndex(kStageWithWaves);
-    RefPtr<HookedScene> scene = HookedScene::create();
-    if (!scene) return nullptr;
-    engine::Core::instance().replaceScene(scene);
-    step(2);
-    return scene;
-  }
 };
 
 TEST_F(GameSceneTest, SetUpBuildsTheBattleOfTheSelectedStage) {
@@ -505,7 +486,7 @@ TEST_F(GameSceneTest, UseItemWithoutUpgradeRecordStillTakesTheItem) {
 }
 
 TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
-  const RefPtr<HookedScene> scene = EnterHooked();
+  const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
   const std::map<int, engine::Vec2> positions{{0, {100, 80}}, {1, {200, 80}}, {2, {300, 80}}};
   for (const int index : {2, 0, 1}) scene->SetBombPos(index, positions.at(index));
@@ -543,16 +524,26 @@ TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
 }
 
 TEST_F(GameSceneTest, FreezeAndRocketsTakeTheUpgradeRecord) {
-  const RefPtr<HookedScene> scene = EnterHooked();
+  // The fixture enemies' skeleton, under the name their kind looks for.
+  const std::string enemyFolder = std::string(VARNOK_TEST_FIXTURES) + "/enemies/Image/Enemy/";
+  ASSERT_TRUE(engine::ArmatureFactory::shared().loadData("Enemy1", enemyFolder + "skeleton.xml",
+                                                         enemyFolder + "texture.xml"));
+  const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
-  const RefPtr<TestThing> first = TestThing::create(1, {300, 100});
-  const RefPtr<TestThing> second = TestThing::create(1, {400, 200});
-  for (const RefPtr<TestThing>& thing : {second, first}) scene->AddToMainLayer(0, thing);
+  std::vector<RefPtr<Enemy>> enemies = {Enemy::CreateEnemy(1), Enemy::CreateEnemy(1)};
+  for (const RefPtr<Enemy>& enemy : enemies) {
+    ASSERT_NE(enemy, nullptr);
+    enemy->setPosition({600, 100});
+    scene->AddToMainLayer(0, enemy);
+  }
+  enemies[1]->BeHurt(nullptr, 1000);
   scene->AddToMainLayer(0, TestThing::create(0, {100, 100}));
 
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemFreeze));
-  EXPECT_EQ(scene->frozen,
-            (std::vector<std::pair<int, float>>{{first->GetID(), 3.0f}, {second->GetID(), 3.0f}}));
+  EXPECT_EQ(enemies[0]->GetState(), Creature::s_nStateFreeze);
+  EXPECT_FLOAT_EQ(enemies[0]->GetFreezeTime(), 3.0f);
+  EXPECT_EQ(enemies[1]->GetState(), Creature::s_nStateDie) << "the dead stay dead";
+  engine::ArmatureFactory::shared().removeData("Enemy1");
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemRocket));
   const GameScene::ThingMap& rockets = scene->GetThingByType(Rocket::s_nType);
   ASSERT_GE(rockets.size(), 8u);
@@ -563,7 +554,7 @@ TEST_F(GameSceneTest, FreezeAndRocketsTakeTheUpgradeRecord) {
     EXPECT_FLOAT_EQ(rocket->GetDamage(), 80);
     if (rocket->GetTargetID() != 0) targets.push_back(rocket->GetTargetID());
   }
-  EXPECT_EQ(targets, (std::vector<int>{first->GetID(), second->GetID()}));
+  EXPECT_EQ(targets, (std::vector<int>{enemies[0]->GetID(), enemies[1]->GetID()}));
 }
 
 TEST_F(GameSceneTest, AFingerCatchesTheCoinsLessThanFiftyUnitsAway) {

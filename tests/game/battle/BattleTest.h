@@ -10,6 +10,7 @@
 #include "app/GameScene.h"
 #include "battle/ColliderShape.h"
 #include "battle/Creature.h"
+#include "battle/SpawnManager.h"
 #include "config/DataCenter.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/base/Random.h"
@@ -25,7 +26,7 @@
 namespace battle_test {
 
 // Stages of tests/fixtures/battle/Config/StageConfig.xml: the guided first stage, and one like
-// it that is not the first. Their only wave begins after 5 seconds.
+// it that is not the first.
 constexpr int kFirstStage = 0;
 constexpr int kLaterStage = 6;
 constexpr uint32_t kSeed = 1234;
@@ -60,7 +61,9 @@ class BattleTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::FileReader::shared().setSearchPaths({std::string(VARNOK_TEST_FIXTURES) + "/battle"});
+    // The fixtures first; the shipped content behind them brings the HUD's layouts.
+    engine::FileReader::shared().setSearchPaths(
+        {std::string(VARNOK_TEST_FIXTURES) + "/battle", VARNOK_TEST_ASSETS});
     engine::Random::shared().seed(kSeed);
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
@@ -85,11 +88,13 @@ class BattleTest : public engine::testing::EngineTest {
     engine::FileReader::shared().setSearchPaths({});
   }
 
-  // Runs the stage's battle, past its first frame; false when it cannot be set up.
+  // Runs the stage's battle, past its first frame, with no waves: the field holds only what the
+  // test puts there. False when the battle cannot be set up.
   bool Enter(int stage = kFirstStage) {
     SaveDataCenter::GetInstance()->SetSelStageIndex(stage);
     battle_ = GameScene::create();
     if (!battle_) return false;
+    battle_->GetSpawnManager()->EndSpawn();
     engine::Core::instance().replaceScene(battle_);
     step();
     return true;

@@ -19,6 +19,7 @@ constexpr int kRocket = 2;       // damage 20, a body of radius 2, a 40 x 40 bla
 constexpr int kNoBlast = 3;      // a rocket with its body only
 constexpr int kNoHitEffect = 4;  // explodeRes names no effect
 constexpr int kNoKind = 5;       // type 3
+constexpr int kNoShape = 6;
 
 class BulletTest : public battle_test::BattleTest {
  protected:
@@ -48,7 +49,7 @@ TEST_F(BulletTest, RecordsMakeTheirKindAndBadRecordsNothing) {
 
   ::testing::internal::CaptureStderr();
   for (int round = 0; round < 2; ++round) {
-    for (const int id : {99, kNoBlast, kNoHitEffect, kNoKind}) {
+    for (const int id : {99, kNoBlast, kNoHitEffect, kNoKind, kNoShape}) {
       EXPECT_EQ(Bullet::CreateBullet(id), nullptr) << "id " << id;
     }
   }
@@ -57,7 +58,8 @@ TEST_F(BulletTest, RecordsMakeTheirKindAndBadRecordsNothing) {
   for (const char* line : {"bullet 99 makes no shot: there is no record",
                            "bullet 3 makes no shot: a rocket needs a body and a blast shape",
                            "bullet 4 makes no shot: its explodeRes names no defined effect",
-                           "bullet 5 makes no shot: its type is neither 1 nor 2"}) {
+                           "bullet 5 makes no shot: its type is neither 1 nor 2",
+                           "bullet 6 makes no shot: it has no shape"}) {
     const size_t at = log.find(line);
     EXPECT_NE(at, std::string::npos) << line;
     EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line;

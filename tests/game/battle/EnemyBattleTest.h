@@ -9,6 +9,7 @@
 
 #include "app/GameScene.h"
 #include "battle/SpawnManager.h"
+#include "battle/Unit.h"
 #include "config/DataCenter.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/base/Random.h"
@@ -32,6 +33,7 @@ constexpr int kStageThreeEnemies = 4;  // three enemies on lane 0, one a second
 constexpr int kStageRunThrough = 5;    // one enemy that runs to the left edge
 constexpr int kStageLanes = 6;         // standing enemies of ids 20 and 9 on lanes 0-2
 constexpr int kStageQuiet = 7;         // nothing comes for 1000 s
+constexpr int kStageKillers = 8;       // two enemies that kill a unit with each strike, lane 0
 
 // The lanes' spawn heights, as the battle HUD hands them over.
 constexpr float kLaneY[] = {330.0f, 240.0f, 150.0f};
@@ -49,10 +51,11 @@ class EnemyBattleTest : public engine::testing::EngineTest {
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     ASSERT_TRUE(DataCenter::GetInstance()->Create());
-    // The fixture's background first, then the shipped effects (coins, blasts).
-    ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
-    ASSERT_TRUE(ParticleManager::GetInstance()->Create(std::string(VARNOK_TEST_ASSETS) +
-                                                       "/Config/ParticleConfig.xml"));
+    // The battle fixture's effects first, then the shipped ones and the enemies' strikes.
+    ParticleManager& effects = *ParticleManager::GetInstance();
+    ASSERT_TRUE(effects.Create("Config/ParticleConfig.xml"));
+    ASSERT_TRUE(effects.Create(std::string(VARNOK_TEST_ASSETS) + "/Config/ParticleConfig.xml"));
+    ASSERT_TRUE(effects.Create("Config/EnemyEffects.xml"));
     UIManager::ResetForTest();
     SaveDataCenter::ResetForTest();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
@@ -91,6 +94,15 @@ class EnemyBattleTest : public engine::testing::EngineTest {
     // The new scene takes over at the next frame and is updated from the one after.
     for (int frame = 0; frame < 3 && battle_->GetTime() == 0; ++frame) step();
     return *battle_;
+  }
+
+  // A unit of the record on the lane's height at x, in the battle.
+  Unit& PlaceUnit(int id, float x, float y) {
+    engine::RefPtr<Unit> unit = Unit::CreateUnit(id);
+    EXPECT_NE(unit, nullptr) << "unit " << id;
+    unit->setPosition({x, y});
+    battle_->AddToMainLayer(0, unit);
+    return *unit;
   }
 
   GameScene& battle() { return *battle_; }

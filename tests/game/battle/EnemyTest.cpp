@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/GameMainLayer.h"
-#include "battle/ColliderBox.h"
+#include "battle/Coin.h"
+#include "battle/Unit.h"
 #include "battle/enemy/EnemyKinds.h"
 #include "game/battle/EnemyBattleTest.h"
 
@@ -17,25 +18,12 @@ using enemy_test::kSecond;
 using engine::RefPtr;
 
 constexpr int kEnemyType = 1;
+constexpr int kCoinType = 3;
 constexpr int kEffectGroup = 3;
 constexpr float kLane = 240.0f;
 
-// A fighter on the player's side: a thing of type 0 with a 20 x 40 body on its anchor, that
-// keeps the states it is put in.
-class Target : public Creature {
- public:
-  static RefPtr<Target> create(float life = 100) {
-    RefPtr<Target> target = engine::initOrNull(new Target);
-    if (!target) return nullptr;
-    target->SetInitLife(life);
-    target->AddCollider(ColliderBox::Create({-10, 0, 20, 40}).get());
-    return target;
-  }
-  int GetType() const override { return 0; }
-  void SetState(int state) override {
-    if (GetState() != s_nStateDie) StoreState(state);
-  }
-};
+// The fixture's unit that stands and looks at nothing.
+constexpr int kStandingUnit = 1;
 
 class EnemyTest : public enemy_test::EnemyBattleTest {
  protected:
@@ -52,17 +40,16 @@ class EnemyTest : public enemy_test::EnemyBattleTest {
     battle().AddToMainLayer(0, enemy);
     return *enemy;
   }
-  Target& PlaceTarget(float x, float y = kLane) {
-    RefPtr<Target> target = Target::create();
-    target->setPosition({x, y});
-    battle().AddToMainLayer(0, target);
-    return *target;
+  Unit& PlaceUnit(float x, float y = kLane) {
+    return EnemyBattleTest::PlaceUnit(kStandingUnit, x, y);
   }
-  size_t Effects() {
-    return static_cast<GameMainLayer*>(battle().GetLayer(1))
-        ->GetGroup(kEffectGroup)
-        ->children()
-        .size();
+  std::vector<RefPtr<engine::Node>> Effects() {
+    return static_cast<GameMainLayer*>(battle().GetLayer(1))->GetGroup(kEffectGroup)->children();
+  }
+  static bool Holds(const std::vector<RefPtr<engine::Node>>& nodes, engine::Vec2 point) {
+    return std::any_of(nodes.begin(), nodes.end(), [point](const RefPtr<engine::Node>& node) {
+      return node->position() == point;
+    });
   }
   // Steps until the enemy has left the battle, at most `frames` frames.
   void StepUntilGone(int id, int frames) {
@@ -96,6 +83,11 @@ TEST_F(EnemyTest, ShapesComeOnlyOnceTheEnemyHasWalkedInToX720) {
 
   enemy.BeHurt(nullptr, 1000);
   EXPECT_TRUE(enemy.GetCollider().empty()) << "the dead cannot be hit";
+  int dropped = 0;
+  for (const auto& [coinID, coin] : battle().GetThingByType(kCoinType)) {
+    dropped += dynamic_cast<Coin&>(*coin).GetValue();
+  }
+  EXPECT_EQ(dropped, enemy.GetInfo()->money);
   StepUntilGone(id, 2 * kSecond);
   EXPECT_EQ(battle().GetThing(id), nullptr) << "gone after the death and the fade";
 }
@@ -144,7 +136,7 @@ TEST_F(EnemyTest, SomeCannotBeFrozen) {
 }
 
 TEST_F(EnemyTest, AFrozenEnemyWithAUnitInReachIdlesOutItsCooldownAfterTheThaw) {
-  Target& target = PlaceTarget(500);
+  Unit& target = PlaceUnit(500);
   Enemy& enemy = Place(1, 551);
   step(2);
   ASSERT_EQ(enemy.GetState(), Creature::s_nStateAttack);
@@ -167,21 +159,35 @@ TEST_F(EnemyTest, EachKindStrikesItsOwnTargets) {
   for (const Case& c :
        {Case{1, {true, true, false}}, Case{8, {true, true, false}}, Case{6, {true, true, false}},
         Case{4, {true, true, true}}, Case{9, {true, false, false}}}) {
-    std::vector<Target*> targets = {&PlaceTarget(500), &PlaceTarget(500, kLane + 4),
-                                    &PlaceTarget(400)};
+    std::vector<Unit*> targets = {&PlaceUnit(500), &PlaceUnit(500, kLane + 4), &PlaceUnit(400)};
     Enemy& enemy = Place(c.id, 560);
     step(kSecond / 2);
     for (size_t i = 0; i < targets.size(); ++i) {
       EXPECT_EQ(targets[i]->GetCurLife() < 100, c.struck[i]) << "enemy " << c.id << " unit " << i;
     }
-    for (Target* target : targets) target->removeFromParent();
+    for (Unit* target : targets) target->removeFromParent();
     enemy.removeFromParent();
     step();
   }
 }
 
+TEST_F(EnemyTest, TheRockAndTheZapShowTheirEffects) {
+  Unit& unit = PlaceUnit(500);
+  Enemy& thrower = Place(4, 560);
+  step(kSecond / 2);
+  const engine::Vec2 at = thrower.position();
+  EXPECT_TRUE(Holds(Effects(), {at.x - 25, at.y})) << "Rock, from the thrower's hand";
+  thrower.removeFromParent();
+
+  Enemy& zapper = Place(9, 560);
+  step();
+  EXPECT_TRUE(Holds(zapper.children(), {-18, 90})) << "Wifi, on the zapper";
+  EXPECT_TRUE(Holds(Effects(), unit.convertToWorldSpace({30, 90}))) << "WifiEx, on the unit";
+  EXPECT_EQ(zapper.GetState(), Creature::s_nStateIdle);
+}
+
 TEST_F(EnemyTest, StrikesFollowTheCooldownWhileAUnitIsInReach) {
-  Target& target = PlaceTarget(500);
+  Unit& target = PlaceUnit(500);
   Enemy& enemy = Place(1, 560);
   std::vector<int> strikes;
   float life = target.GetCurLife();
@@ -199,7 +205,7 @@ TEST_F(EnemyTest, StrikesFollowTheCooldownWhileAUnitIsInReach) {
 
 TEST_F(EnemyTest, AUnitGoneFromTheRaySendsTheEnemyWalking) {
   // While idle: at once.
-  Target& first = PlaceTarget(500);
+  Unit& first = PlaceUnit(500);
   Enemy& enemy = Place(1, 560);
   step(kSecond * 3 / 4);
   ASSERT_EQ(enemy.GetState(), Creature::s_nStateIdle);
@@ -208,7 +214,7 @@ TEST_F(EnemyTest, AUnitGoneFromTheRaySendsTheEnemyWalking) {
   EXPECT_EQ(enemy.GetState(), Creature::s_nStateMove);
 
   // During the attack: once the attack animation has completed.
-  Target& second = PlaceTarget(enemy.position().x - 80);
+  Unit& second = PlaceUnit(enemy.position().x - 80);
   for (int frame = 0; frame < kSecond && enemy.GetState() != Creature::s_nStateAttack; ++frame) {
     step();
   }
@@ -220,13 +226,13 @@ TEST_F(EnemyTest, AUnitGoneFromTheRaySendsTheEnemyWalking) {
   EXPECT_EQ(enemy.GetState(), Creature::s_nStateMove);
 }
 
-TEST_F(EnemyTest, Enemy3BlowsUpTheUnitsItOverlapsAndExplodesHoweverItDies) {
-  Target& near = PlaceTarget(500);
-  Target& overlapped = PlaceTarget(515, kLane + 10);
-  Target& far = PlaceTarget(400);
+TEST_F(EnemyTest, Enemy3BlowsItselfUpWithoutCoinsButDropsThemWhenKilled) {
+  Unit& near = PlaceUnit(500);
+  Unit& overlapped = PlaceUnit(515, kLane + 10);
+  Unit& far = PlaceUnit(400);
   Enemy& bomber = Place(3, 560);
   const int id = bomber.GetID();
-  const size_t effects = Effects();
+  const size_t effects = Effects().size();
   step(kSecond / 2);
   EXPECT_EQ(bomber.GetState(), Creature::s_nStateDie);
   EXPECT_FLOAT_EQ(near.GetCurLife(), 30);
@@ -234,14 +240,16 @@ TEST_F(EnemyTest, Enemy3BlowsUpTheUnitsItOverlapsAndExplodesHoweverItDies) {
   EXPECT_FLOAT_EQ(far.GetCurLife(), 100);
   EXPECT_GT(bomber.GetCurLife(), 0) << "the blast kills whatever the life";
   EXPECT_TRUE(bomber.GetCollider().empty());
-  EXPECT_EQ(Effects(), effects + 1) << "Explode";
+  EXPECT_EQ(Effects().size(), effects + 1) << "Explode";
   StepUntilGone(id, 2 * kSecond);
   EXPECT_EQ(battle().GetThing(id), nullptr);
+  EXPECT_EQ(Count(kCoinType), 0u);
 
   Enemy& killed = Place(3, 700);
-  const size_t before = Effects();
+  const size_t before = Effects().size();
   killed.BeHurt(nullptr, 1000);
-  EXPECT_EQ(Effects(), before + 1) << "Explode again";
+  EXPECT_GT(Count(kCoinType), 0u);
+  EXPECT_EQ(Effects().size(), before + 1) << "Explode again";
 }
 
 TEST_F(EnemyTest, NoEnemyForAMissingRecordOrKind) {

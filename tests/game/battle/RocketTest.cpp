@@ -52,7 +52,8 @@ TEST_F(RocketTest, ASalvoAtFifteenEnemiesHomesOnEachOfThem) {
   ASSERT_TRUE(Enter());
   std::vector<RefPtr<StandingEnemy>> enemies;
   for (int i = 0; i < 15; ++i) {
-    enemies.push_back(AddEnemy({400.0f + 15.0f * static_cast<float>(i), 150.0f + 10.0f * i}, 1000));
+    const auto offset = static_cast<float>(i);
+    enemies.push_back(AddEnemy({400.0f + 15.0f * offset, 150.0f + 10.0f * offset}, 1000));
     ASSERT_NE(enemies.back(), nullptr);
   }
   Rocket::GeneralRocket(30);

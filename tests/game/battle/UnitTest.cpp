@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/Bullet.h"
@@ -19,7 +20,7 @@ using engine::RefPtr;
 constexpr int kShooter = 2;  // bullet 1, magazine 2, attackTime 1, attackRate 2, reach 300
 constexpr int kStriker = 3;  // damage 7 on the ray, no magazine limit
 constexpr int kNoKind = 4;
-constexpr int kNoSkeleton = 5;
+constexpr int kNoArmature = 5;  // its skeleton builds no armature of the kind's name
 constexpr int kAnimationFrames = 12;
 
 class UnitTest : public battle_test::BattleTest {
@@ -73,11 +74,15 @@ TEST_F(UnitTest, EveryTypeOfTheTableMakesItsKind) {
   ASSERT_NE(striker, nullptr);
   EXPECT_EQ(striker->GetBulletCount(), Unit::s_nUnlimitedBullets);
 
-  // No record, a type outside the table, a kind whose skeleton is not there: no unit.
-  for (const int id : {42, kNoKind, kNoSkeleton}) {
+  // No record, a type outside the table, a skeleton without the kind's armature: no unit.
+  ::testing::internal::CaptureStderr();
+  for (const int id : {42, kNoKind, kNoArmature}) {
     EXPECT_EQ(Unit::CreateUnit(id), nullptr) << "id " << id;
     EXPECT_EQ(Unit::CreatePreview(id), nullptr) << "id " << id;
   }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "Image/Unit/Gun2/skeleton.xml: builds no armature 'UnitGun2'"),
+            std::string::npos);
 
   const RefPtr<engine::Node> preview = Unit::CreatePreview(kShooter);
   auto* armature = dynamic_cast<engine::Armature*>(preview.get());
