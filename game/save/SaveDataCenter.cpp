@@ -99,6 +99,11 @@ sGlobalData* SaveDataCenter::GetGlobalData(bool current) {
   return &m_globalData;
 }
 
+sGlobalData* SaveDataCenter::StoredGlobalData() {
+  sGlobalData* block = GetGlobalData(false);
+  return block != nullptr ? block : &m_globalData;
+}
+
 bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
   if (block == nullptr) return false;
   MasterCopy plain;
@@ -114,8 +119,7 @@ bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
 
 bool SaveDataCenter::SetMaxStageIndex(int index) {
   if (m_globalData.maxStageIndex >= index) return true;
-  sGlobalData* block = GetGlobalData(false);
-  if (block == nullptr) block = &m_globalData;
+  sGlobalData* block = StoredGlobalData();
   block->maxStageIndex = index;
   return SaveGlobalData(block);
 }
@@ -193,8 +197,7 @@ bool SaveDataCenter::RecordWin(const sWinReward& reward) {
     if (!SetMaxStageIndex(reward.stage + 1) || !SetStageStar(reward.stage, reward.stars)) {
       return false;
     }
-    sGlobalData* block = GetGlobalData(false);
-    if (block == nullptr) block = &m_globalData;
+    sGlobalData* block = StoredGlobalData();
     block->money += reward.prize;
     if (!SaveGlobalData(block)) return false;
     return reward.unlockID <= 0 || ReplaceUnit(reward.unlockID, reward.nextID);
@@ -202,29 +205,27 @@ bool SaveDataCenter::RecordWin(const sWinReward& reward) {
 }
 
 bool SaveDataCenter::BuyUnitUpgrade(int oldID, int newID, int cost) {
-  if (cost < 0 || GetMoney() < cost) return false;
+  if (cost < 0 || StoredGlobalData()->money < cost) return false;
   if (std::find(m_units.begin(), m_units.end(), oldID) == m_units.end()) return false;
   return RunTransaction([this, oldID, newID, cost] {
     if (!ReplaceUnit(oldID, newID)) return false;
-    sGlobalData* block = GetGlobalData(false);
-    if (block == nullptr) block = &m_globalData;
+    sGlobalData* block = StoredGlobalData();
     block->money -= cost;
     return SaveGlobalData(block);
   });
 }
 
 bool SaveDataCenter::BuyItemUpgrade(int item, int nextID, int cost) {
-  if (item < 0 || item > 2 || cost < 0 || GetMoney() < cost) return false;
-  sGlobalData* block = GetGlobalData(false);
-  if (block == nullptr) block = &m_globalData;
+  if (item < 0 || item > 2 || cost < 0) return false;
+  sGlobalData* block = StoredGlobalData();
+  if (block->money < cost) return false;
   block->money -= cost;
   block->itemUpgradeID[item] = nextID;
   return SaveGlobalData(block);
 }
 
 bool SaveDataCenter::SaveEnergy(int lives, int refillBeginTime) {
-  sGlobalData* block = GetGlobalData(false);
-  if (block == nullptr) block = &m_globalData;
+  sGlobalData* block = StoredGlobalData();
   block->energyUnitNum = lives;
   block->refillBeginTime = refillBeginTime;
   return SaveGlobalData(block);

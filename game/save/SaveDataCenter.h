@@ -148,6 +148,8 @@ class SaveDataCenter {
     void* userData;
   };
 
+  // The working copy rebuilt from the stored block, or as it is before anything was stored.
+  sGlobalData* StoredGlobalData();
   // Stores one value; false (logged) when the store refused it.
   bool Store(const char* key, const uint8_t* payload, size_t length);
   // The plain payload under key; nullopt when it is missing or fails its digest. `*present`

@@ -9,7 +9,8 @@ namespace {
 
 void logLine(char level, const char* tag, const char* format, va_list args) {
   std::fprintf(stderr, "%c/%s: ", level, tag);
-  std::vfprintf(stderr, format, args);
+  // The analyzer does not follow a va_list started by the caller.
+  std::vfprintf(stderr, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
   std::fputc('\n', stderr);
 }
 

@@ -206,11 +206,6 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   if (code != SQLITE_OK) return fail("open", code);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, lockWaitMs);
-  // A write-protected file opens read-only, which would fail every setter later.
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    db = nullptr;  // its message would say "not an error"
-    return fail("open for writing", SQLITE_READONLY);
-  }
 
   std::string answer;
   code = pragmaFirstRow(db, "PRAGMA quick_check", &answer);
@@ -219,6 +214,12 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
     logDebug(kLogTag, "quick check of %s: %s", location.c_str(), answer.c_str());
     *failure = SQLITE_CORRUPT;
     return nullptr;
+  }
+  // A write-protected file opens read-only, which would fail every setter later. Checked after
+  // the quick check, so that a damaged file is told apart from a sound one.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    db = nullptr;  // its message would say "not an error"
+    return fail("open for writing", SQLITE_READONLY);
   }
   // WAL with synchronous=FULL syncs the log at every commit: durable writes, one sync each.
   code = pragmaFirstRow(db, "PRAGMA journal_mode=WAL", &answer);

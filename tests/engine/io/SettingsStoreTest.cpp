@@ -1,10 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX's, not <csignal>'s
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,13 +10,13 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "engine/base/Clock.h"
 
+#include "support/KilledChild.h"
 #include "support/LockHolder.h"
 #include "support/OrdinaryUser.h"
 #include "support/TestFolder.h"
@@ -195,32 +192,20 @@ TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
       ASSERT_TRUE(store->setString(keyName(key), valueFor(0, key)));
   }
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The child's own connection; it writes round after round until it is killed.
-    close(ready[0]);
-    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
-    for (int round = 1; round < 1000000; ++round) {
-      for (int key = 0; key < kKeys; ++key) {
-        if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
-      }
-      if (round == 2 && write(ready[1], "!", 1) != 1) _exit(3);
-    }
-    _exit(0);
-  }
-  close(ready[1]);
-  char signal = 0;
-  const ssize_t got = read(ready[0], &signal, 1);
-  close(ready[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the writer stopped before two rounds, status " << status;
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed part way, status " << status;
+  // The child's own connection; it writes round after round until it is killed.
+  const engine::testing::KilledChild writer = engine::testing::killDuringBurst(
+      [&](const std::function<void()>& underWay) {
+        std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+        for (int round = 1; round < 1000000; ++round) {
+          for (int key = 0; key < kKeys; ++key) {
+            if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
+          }
+          if (round == 2) underWay();
+        }
+      },
+      std::chrono::milliseconds(20));
+  ASSERT_TRUE(writer.started) << "the writer stopped before two rounds, exit " << writer.exitCode;
+  ASSERT_TRUE(writer.killed) << "the writer was not killed part way, exit " << writer.exitCode;
 
   std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
   EXPECT_FALSE(store->wasRecovered());
@@ -296,9 +281,11 @@ TEST(SettingsStore, TransactionLandsAllOrNothing) {
     std::function<bool()> writes;
     bool committed;
   };
+  // A body that writes and then gives up.
+  auto thenGiveUp = [](bool /*wrote*/) { return false; };
   const Attempt attempts[] = {
       {"both written", [&] { return both(2); }, true},
-      {"given up", [&] { return both(3) && false; }, false},
+      {"given up", [&] { return thenGiveUp(both(3)); }, false},
       {"a refused write refuses the later ones",
        [&] {
          const bool gold = store->setInt("gold", 4);
@@ -315,7 +302,8 @@ TEST(SettingsStore, TransactionLandsAllOrNothing) {
        false},
       {"an inner transaction that gives up",
        [&] {
-         return store->setInt("gold", 6) && !store->transaction([&] { return both(6) && false; });
+         return store->setInt("gold", 6) &&
+                !store->transaction([&] { return thenGiveUp(both(6)); });
        },
        false},
       {"an inner transaction joins", [&] { return store->transaction([&] { return both(7); }); },
@@ -396,6 +384,30 @@ TEST(SettingsStore, UnwritableFileIsReadIntoMemoryAndLeftAlone) {
     std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
     EXPECT_EQ(SettingsStore::open(file)->getInt("gold"), 250);
   }
+}
+
+TEST(SettingsStore, DamagedFileThatCannotBePutAsideStaysWhereItIs) {
+  TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  const std::string file = data + "/settings.db";
+  writeFile(file, std::string(4096, 'x'));
+  std::filesystem::permissions(
+      data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  {
+    engine::testing::OrdinaryUser user;
+    ASSERT_TRUE(user.active());
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_EQ(store->warning(), file +
+                                    " is damaged (it is not a database) and cannot be put "
+                                    "aside: settings are kept in memory only");
+    EXPECT_TRUE(store->setInt("gold", 1));
+  }
+  std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readFile(file), std::string(4096, 'x'));
 }
 
 TEST(SettingsStore, FileHeldByAnotherProcessIsReadIntoMemory) {

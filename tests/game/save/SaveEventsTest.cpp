@@ -123,8 +123,9 @@ TEST(SaveEvents, AnEventThatGivesUpLeavesNoTrace) {
   EventCounter replaced("replaceUnit");
 
   EXPECT_FALSE(center->RunTransaction([center] {
-    return center->SetMaxStageIndex(3) && center->ReplaceUnit(1000, 1001) &&
-           center->SetStageStar(2, 3) && false;
+    const bool saved = center->SetMaxStageIndex(3) && center->ReplaceUnit(1000, 1001) &&
+                       center->SetStageStar(2, 3);
+    return !saved;
   }));
   // An inner event that gives up takes the outer one with it.
   EXPECT_FALSE(center->RunTransaction([center] {
