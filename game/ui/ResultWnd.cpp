@@ -66,7 +66,9 @@ void ResultWnd::OnShow() {
   if (m_time != nullptr) {
     int minutes = 0;
     int seconds = 0;
-    ConvertMSToMinSec(static_cast<int>(battle->GetTime()) * 1000, minutes, seconds);
+    // Whole seconds, within what the millisecond count can hold.
+    const float whole = std::clamp(battle->GetTime(), 0.0f, static_cast<float>(INT_MAX / 1000));
+    ConvertMSToMinSec(static_cast<int>(whole) * 1000, minutes, seconds);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
     m_time->setString(text);
