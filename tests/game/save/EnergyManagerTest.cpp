@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/core/Core.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/schedule/Scheduler.h"
+#include "game/save/SaveTestSupport.h"
 #include "save/SaveDataCenter.h"
 
 namespace {
@@ -196,6 +198,25 @@ TEST_F(EnergyManagerTest, StoredValuesOutOfRangeStartSaneAndAreStored) {
     EXPECT_EQ(Stored().energyUnitNum, c.lives_after);
     EXPECT_EQ(Stored().refillBeginTime, c.begin_after);
   }
+}
+
+TEST(EnergyManagerStore, ASpendTheStoreRefusesIsNoSpend) {
+  save::testing::SaveStore store(true);
+  EnergyManager* energy = EnergyManager::GetInstance();
+  ASSERT_TRUE(energy->Init());
+  ASSERT_TRUE(energy->UseEnergy(1));
+  const int begin = energy->GetRefillBeginTime();
+  ASSERT_TRUE(store.Rival().hold());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(energy->UseEnergy(1));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("progress not saved"), std::string::npos);
+  EXPECT_EQ(energy->GetCurEnergyUnitNum(), 7);
+  EXPECT_EQ(energy->GetRefillBeginTime(), begin);
+  EXPECT_EQ(SaveDataCenter::GetInstance()->GetGlobalData(true)->energyUnitNum, 7);
+  store.Rival().release();
+  EXPECT_TRUE(energy->UseEnergy(1));
+  EXPECT_EQ(energy->GetCurEnergyUnitNum(), 6);
+  EnergyManager::ResetForTest();
 }
 
 }  // namespace
