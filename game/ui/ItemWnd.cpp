@@ -4,7 +4,6 @@
 #include <string>
 
 #include "config/DataCenter.h"
-#include "engine/action/Actions.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeRules.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "config/DataCenter.h"
-#include "engine/action/Actions.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UnitPreview.h"
@@ -51,7 +50,11 @@ bool UnitWnd::init() {
 void UnitWnd::BuildRow(int row, engine::Vec2 previewPoint) {
   sSingleInfo info;
   info.item = m_listView->pushBackDefaultItem();
-  if (info.item == nullptr) return;
+  // A row that cannot be made stays empty, so later rows keep their roster positions.
+  if (info.item == nullptr) {
+    m_rows.push_back(info);
+    return;
+  }
   info.item->setVisible(true);
   HookClick(info.item, [this, row] { OnUnlockClick(row); });
   engine::RefPtr<engine::Node> holder = engine::Node::create();
@@ -131,7 +134,7 @@ void UnitWnd::UpdateUpgradeFlag(bool scroll) {
     const sSingleInfo& info = m_rows[static_cast<size_t>(row)];
     const bool upgradable = CanUpgradeUnit(RowRecord(row), gold);
     if (info.upgradeFlag != nullptr) info.upgradeFlag->setVisible(upgradable);
-    if (upgradable && scroll && !scrolled && m_listView != nullptr) {
+    if (upgradable && scroll && !scrolled && m_listView != nullptr && info.item != nullptr) {
       ScrollToCentre(*m_listView, *info.item);
       scrolled = true;
     }
