@@ -61,6 +61,12 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   return std::nullopt;
 }
 
+// A flag given without the one it belongs with.
+std::optional<std::string> misplacedFlag(const PlayerOptions& options) {
+  if (!options.placements.empty() && !options.stage) return "--place needs --stage";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string playerUsage() {
@@ -111,7 +117,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     }
   }
 
-  if (!options.placements.empty() && !options.stage) return failure("--place needs --stage");
+  if (const std::optional<std::string> wrong = misplacedFlag(options)) return failure(*wrong);
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");

@@ -54,8 +54,10 @@ class SpawnManager : public engine::Node {
   void EndSpawn() { m_started = false; }
   bool IsStarted() const { return m_started; }
 
-  // The lane's spawn point becomes (visible width + 50, y). A lane never set spawns at (0, 0).
+  // The lane's spawn point becomes (visible width + 50, y).
   void SetSpawnPosY(int lane, float y);
+  // (0, 0) for a lane never set. Nothing spawns on such a lane: at (0, 0) an enemy would stand
+  // on the left edge and lose the battle at once.
   engine::Vec2 GetSpawnPos(int lane) const;
   bool HasSpawnPos(int lane) const { return m_spawnPositions.count(lane) != 0; }
 

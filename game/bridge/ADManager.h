@@ -22,8 +22,8 @@ class ADManager {
   // still on their way reach the fresh one.
   static void ResetForTest();
 
-  // Routes the Java side's "onPlayVideoResult" to OnPlayVideoAdResult. True: a Java side without
-  // the ad class only means that no video is ever ready.
+  // Routes the Java side's "onPlayVideoResult" to the pending callback, on the main thread. True:
+  // a Java side without the ad class only means that no video is ever ready.
   bool Create();
 
   // Asks the Java side; false when its method cannot be reached.

@@ -3,6 +3,7 @@
 // that ends the game when an answer sets it to "1".
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>

@@ -55,13 +55,10 @@ engine::RefPtr<Enemy> Enemy::CreateEnemy(int id) {
 bool Enemy::InitArmature(const sEnemyInfo* info, const char* name) {
   const std::string folder = std::string("Image/Enemy/") + name;
   engine::ArmatureFactory& factory = engine::ArmatureFactory::shared();
-  // A failed load has logged its reason.
+  // A failed load or build has logged its reason.
   if (!factory.loadData(name, folder + "/skeleton.xml", folder + "/texture.xml")) return false;
   engine::RefPtr<engine::Armature> armature = factory.build(name, name);
-  if (!armature) {
-    engine::logDebug("battle", "%s/skeleton.xml: builds no armature \"%s\"", folder.c_str(), name);
-    return false;
-  }
+  if (!armature) return false;
   armature->setScale(s_fArmatureScale);
   addChild(armature);
   m_armatureNode = armature.get();

@@ -82,7 +82,7 @@ class Enemy : public Creature {
 
   // Loads the kind's skeleton "Image/Enemy/<name>/skeleton.xml" with its atlas under `name`,
   // builds the armature of that name at half scale as a child, then runs Enemy::init. False
-  // (with one log line) when no armature comes back.
+  // when no armature comes back (the skeleton factory logs why).
   bool InitArmature(const sEnemyInfo* info, const char* name);
 
   // Plays the named animation from its start, replacing what plays.

@@ -173,8 +173,10 @@ TEST_F(EnemyTest, EachKindStrikesItsOwnTargets) {
 
 TEST_F(EnemyTest, TheRockAndTheZapShowTheirEffects) {
   Unit& unit = PlaceUnit(500);
-  Enemy& thrower = Place(4, 560);
-  step(kSecond / 2);
+  Enemy& thrower = Place(4, 600);
+  step();
+  EXPECT_EQ(thrower.GetState(), Creature::s_nStateMove) << "the configured reach decides";
+  step(kSecond * 5 / 4);  // in reach after 50 units, then the strike
   const engine::Vec2 at = thrower.position();
   EXPECT_TRUE(Holds(Effects(), {at.x - 25, at.y})) << "Rock, from the thrower's hand";
   thrower.removeFromParent();
@@ -252,12 +254,19 @@ TEST_F(EnemyTest, Enemy3BlowsItselfUpWithoutCoinsButDropsThemWhenKilled) {
   EXPECT_EQ(Effects().size(), before + 1) << "Explode again";
 }
 
-TEST_F(EnemyTest, NoEnemyForAMissingRecordOrKind) {
+TEST_F(EnemyTest, NoEnemyForAMissingRecordKindOrArmature) {
+  // Kind 2's name holds a skeleton whose only armature has another name.
+  engine::ArmatureFactory& factory = engine::ArmatureFactory::shared();
+  factory.removeData("Enemy2");
+  const std::string other = std::string(VARNOK_TEST_FIXTURES) + "/armature/";
+  ASSERT_TRUE(factory.loadData("Enemy2", other + "skeleton.xml", other + "texture.xml"));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Enemy::CreateEnemy(99), nullptr);
   EXPECT_EQ(Enemy::CreateEnemy(10), nullptr);
+  EXPECT_EQ(Enemy::CreateEnemy(2), nullptr);
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+  EXPECT_NE(log.find("no armature 'Enemy2'"), std::string::npos) << log;
   EXPECT_EQ(Count(kEnemyType), 0u);
 }
 

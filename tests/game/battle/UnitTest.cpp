@@ -250,4 +250,21 @@ TEST_F(UnitTest, AKilledUnitCountsAsLostAndStaysUntilItsFade) {
   }
 }
 
+TEST_F(UnitTest, AUnitOnlyTheBattleHoldsGoesWithItsFade) {
+  ASSERT_TRUE(Enter());
+  int id = 0;
+  {
+    const RefPtr<Unit> unit = Place(kShooter);
+    ASSERT_NE(unit, nullptr);
+    id = unit->GetID();
+  }
+  step(2);
+  auto* unit = dynamic_cast<Unit*>(battle().GetThing(id));
+  ASSERT_NE(unit, nullptr);
+  unit->BeDelete();
+  step(kAnimationFrames + 40);
+  EXPECT_EQ(battle().GetThing(id), nullptr);
+  EXPECT_TRUE(battle().GetThingByType(Unit::s_nType).empty());
+}
+
 }  // namespace
