@@ -13,6 +13,7 @@
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
 #include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -34,13 +35,12 @@ sGlobalData* StoredGlobalData() {
   return block != nullptr ? block : save->GetGlobalData(true);
 }
 
-// 3 stars, 2 stars and 1 star win prize1, prize2 and prize3.
-int Prize(const sStageInfo& stage, int stars) {
+}  // namespace
+
+int GameScene::GetPrize(const sStageInfo& stage, int stars) {
   if (stars == 3) return stage.prize1;
   return stars == 2 ? stage.prize2 : stage.prize3;
 }
-
-}  // namespace
 
 engine::RefPtr<GameScene> GameScene::create() {
   return engine::initOrNull(new GameScene);
@@ -75,6 +75,7 @@ bool GameScene::SetUp() {
   m_time = 0.0f;
   m_lostUnits = 0;
 
+  ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
   spawner->StartSpawn();
@@ -251,11 +252,13 @@ void GameScene::EndGame(bool win) {
     WinGame(stage);
     return;
   }
+  ActivityBridge::GetInstance()->EndLevel(stage, false, "default");
   m_state = s_nStateLose;
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
 void GameScene::WinGame(int stage) {
+  ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
   SaveDataCenter* save = SaveDataCenter::GetInstance();
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
@@ -275,7 +278,7 @@ void GameScene::WinGame(int stage) {
   } else if (m_lostUnits <= stageInfo->starLose2) {
     reward.stars = 2;
   }
-  reward.prize = Prize(*stageInfo, reward.stars);
+  reward.prize = GetPrize(*stageInfo, reward.stars);
 
   const int unlock = stageInfo->unlockUnit;
   const sUnitUpgradeInfo* unlockInfo =

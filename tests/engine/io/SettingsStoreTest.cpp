@@ -1,6 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -476,6 +477,37 @@ TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
   EXPECT_EQ(SettingsStore::shared().path(), file);
   EXPECT_FALSE(SettingsStore::shared().contains("stage"));
   SettingsStore::setShared(nullptr);
+}
+
+// Another program's trigger on the file refuses one key, part way through a batch.
+void refuseNewKey(const std::string& file, const std::string& key) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+TEST(SettingsStore, StringBatchesAreStoredWholeOrNotAtAll) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  {
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    ASSERT_TRUE(store->setStrings({{"a", "old a"}, {"c", "old c"}}));
+    EXPECT_TRUE(store->setStrings({}));
+  }
+  refuseNewKey(file, "b");
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_FALSE(store->setStrings({{"a", "new a"}, {"b", "new b"}, {"c", "new c"}}));
+  EXPECT_EQ(store->getString("a"), "old a");
+  EXPECT_FALSE(store->contains("b"));
+  EXPECT_EQ(store->getString("c"), "old c");
+
+  ASSERT_TRUE(store->setStrings({{"a", "new a"}, {"c", "new c"}})) << "the store writes on";
+  store = SettingsStore::open(file);
+  EXPECT_EQ(store->getString("a"), "new a");
+  EXPECT_EQ(store->getString("c"), "new c");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
 #include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Core.h"
@@ -82,6 +84,7 @@ class GameSceneTest : public engine::testing::EngineTest {
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     WndBase::SetBattleSceneHook(nullptr);
+    ActivityBridge::ResetForTest();
     engine::SettingsStore::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
   }
@@ -373,6 +376,23 @@ TEST_F(GameSceneTest, OnlyTheFirstEndCounts) {
   scene->EndGame(false);
   EXPECT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
   EXPECT_EQ(save().GetGlobalData(false)->money, 300);
+}
+
+TEST_F(GameSceneTest, TheAnalyticsHearTheStartAndTheOneEndOfEachBattle) {
+  ActivityBridge::ResetForTest();
+  const RefPtr<GameScene> won = Enter(kStageWithWaves);
+  ASSERT_NE(won, nullptr);
+  won->EndGame(true);
+  won->EndGame(false);
+  const RefPtr<GameScene> lost = Enter(kStageStrict);
+  ASSERT_NE(lost, nullptr);
+  lost->EndGame(false);
+  const std::string start = "StartLevel " + std::to_string(kStageWithWaves);
+  const std::string again = "StartLevel " + std::to_string(kStageStrict);
+  EXPECT_EQ(ActivityBridge::GetInstance()->GetReports(),
+            (std::deque<std::string>{
+                start, "EndLevel " + std::to_string(kStageWithWaves) + " won ", again,
+                "EndLevel " + std::to_string(kStageStrict) + " lost default"}));
 }
 
 TEST_F(GameSceneTest, WinWithTheUnlockInTheRosterOpensTheUnlockWindow) {

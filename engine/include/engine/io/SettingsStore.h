@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -82,6 +83,9 @@ class SettingsStore {
   // Strings and blobs may hold any bytes, 0 included.
   bool setString(const std::string& key, const std::string& value);
   bool setBlob(const std::string& key, const std::vector<uint8_t>& value);
+  // Several strings in one transaction: all are stored or, on false, none (every key keeps its
+  // previous value). An empty list succeeds.
+  bool setStrings(const std::vector<std::pair<std::string, std::string>>& values);
 
   bool contains(const std::string& key) const;
   // False when the write failed; removing an absent key succeeds.
