@@ -452,26 +452,12 @@ bool SettingsStore::setBlob(const std::string& key, const std::vector<uint8_t>& 
 }
 
 bool SettingsStore::setStrings(const std::vector<std::pair<std::string, std::string>>& values) {
-  if (!db_) return false;
-  sqlite3* db = db_.get();
-  int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) {
-    logSqlite("begin", code, db);
-    return false;
-  }
-  bool written = true;
-  for (const auto& [key, value] : values) {
-    written = setString(key, value);
-    if (!written) break;
-  }
-  if (written) {
-    code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return true;
-    logSqlite("commit", code, db);
-  }
-  // After a failed COMMIT the transaction may still be open; rolling back ends it either way.
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  return transaction([&] {
+    for (const auto& [key, value] : values) {
+      if (!setString(key, value)) return false;
+    }
+    return true;
+  });
 }
 
 bool SettingsStore::contains(const std::string& key) const {
