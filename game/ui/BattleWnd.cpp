@@ -33,13 +33,6 @@ std::string Numbered(const char* prefix, int n) {
   return prefix + std::to_string(n);
 }
 
-// The world point of the node's anchor.
-engine::Vec2 AnchorInWorld(const engine::Node& node) {
-  const engine::Size size = node.contentSize();
-  const engine::Vec2 anchor = node.anchorPoint();
-  return node.convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
-}
-
 }  // namespace
 
 engine::RefPtr<BattleWnd> BattleWnd::create() {
@@ -147,6 +140,12 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
     if (hit(card.item)) return true;
   }
   return false;
+}
+
+engine::Vec2 BattleWnd::AnchorInWorld(const engine::Node& node) {
+  const engine::Size size = node.contentSize();
+  const engine::Vec2 anchor = node.anchorPoint();
+  return node.convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
 }
 
 void BattleWnd::OnShow() {

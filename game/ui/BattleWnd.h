@@ -117,6 +117,7 @@ class BattleWnd : public WndBase {
   // Whether the world point lies on a button of the window, a card or a unit position.
   bool IsOnButton(engine::Vec2 point) const;
   engine::Vec2 MarkWorldPoint(int lane, int column) const;
+  static engine::Vec2 AnchorInWorld(const engine::Node& node);
   bool IsLaneOpen(int lane) const;
 
   engine::Button* m_btnPause = nullptr;

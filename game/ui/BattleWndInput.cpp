@@ -46,10 +46,7 @@ bool BattleWnd::IsLaneOpen(int lane) const {
 engine::Vec2 BattleWnd::MarkWorldPoint(int lane, int column) const {
   const sPosition& position = m_positions[static_cast<size_t>(lane * s_nColumns + column)];
   const engine::Node* node = position.mark != nullptr ? position.mark : position.button;
-  if (node == nullptr) return {};
-  const engine::Size size = node->contentSize();
-  const engine::Vec2 anchor = node->anchorPoint();
-  return node->convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
+  return node != nullptr ? AnchorInWorld(*node) : engine::Vec2{};
 }
 
 void BattleWnd::SelectUnit(int index) {
