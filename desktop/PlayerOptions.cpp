@@ -51,6 +51,18 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
         at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
+  } else if (flag == "--tap") {
+    const size_t comma = value.find(',');
+    const size_t at = value.find('@');
+    const bool shaped = comma != std::string::npos && at != std::string::npos && comma < at;
+    const std::optional<int> x =
+        shaped ? number<int>(value.substr(0, comma), 0, 720) : std::nullopt;
+    const std::optional<int> y =
+        shaped ? number<int>(value.substr(comma + 1, at - comma - 1), 0, 480) : std::nullopt;
+    const std::optional<uint64_t> frame =
+        shaped ? number<uint64_t>(value.substr(at + 1), 0, UINT64_MAX) : std::nullopt;
+    if (!x || !y || !frame) return "--tap takes a design point and a frame, as 360,240@120";
+    options.taps.push_back({*x, *y, *frame});
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -84,6 +96,8 @@ std::string playerUsage() {
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
+         "  --tap X,Y@F       a touch at the design point (X,Y), y up, before frame F is\n"
+         "                    stepped (frames count from 0); may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --help            this text\n";
 }
@@ -108,7 +122,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
-        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place") {
+        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
+        flag != "--tap") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc) return failure(flag + " needs a value");
