@@ -59,6 +59,7 @@ bool BattleWnd::init() {
 void BattleWnd::FindWidgets() {
   engine::Node* root = m_root.get();
   m_btnPause = Find<engine::Button>(root, "btnPause");
+  m_btnSpeed = Find<engine::Button>(root, "btnSpeed");
   m_btnUnitDis = Find<engine::Button>(root, "btnUnitDis");
   for (int i = 0; i < s_nItems; ++i) {
     m_btnItems[static_cast<size_t>(i)] = Find<engine::Button>(root, Numbered("btnItem", i + 1));
@@ -100,6 +101,7 @@ void BattleWnd::HookButtons() {
         });
   };
   onEnd(m_btnPause, [this] { OnPauseClick(); });
+  onEnd(m_btnSpeed, [this] { OnSpeedClick(); });
   onEnd(m_btnUnitDis, [this] { OnDisUnitClick(); });
   for (int i = 0; i < s_nItems; ++i) {
     onEnd(m_btnItems[static_cast<size_t>(i)], [this, i] { OnItemClick(i); });
@@ -129,7 +131,7 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
   const auto hit = [point](const engine::Widget* widget) {
     return widget != nullptr && widget->hitTest(point);
   };
-  if (hit(m_btnPause) || hit(m_btnUnitDis)) return true;
+  if (hit(m_btnPause) || hit(m_btnSpeed) || hit(m_btnUnitDis)) return true;
   for (const engine::Button* button : m_btnItems) {
     if (hit(button)) return true;
   }
@@ -155,7 +157,7 @@ void BattleWnd::OnShow() {
   m_unitIds = {};
   m_dismissMode = false;
   if (m_btnUnitDis != nullptr) m_btnUnitDis->loadTextureNormal("UI/BattleWnd/unitDis.png");
-  m_shownTime = m_shownLost = m_shownMoney = -1;
+  m_shownTime = m_shownLost = m_shownMoney = m_shownSpeed = -1;
   m_laneDisabled = {};
   const sStageInfo* stage =
       DataCenter::GetInstance()->GetStageInfo(SaveDataCenter::GetInstance()->GetSelStageIndex());
@@ -170,6 +172,7 @@ void BattleWnd::OnShow() {
     if (button != nullptr) button->setVisible(true);
   }
   UpdateItemNum();
+  UpdateSpeed();
 }
 
 void BattleWnd::PlacePositions() {
@@ -252,6 +255,7 @@ void BattleWnd::update(float dt) {
   UpdateCards(dt);
   UpdateCounters();
   UpdateItemNum();
+  UpdateSpeed();
 }
 
 void BattleWnd::UpdateCards(float dt) {

@@ -59,7 +59,7 @@ class BattleWnd : public WndBase {
   void OnShow() override;
   // Stops the update and takes the unit positions out of the battle.
   void OnHide() override;
-  // Wave bar, card cool-downs, clock, lost units, money and item counts.
+  // Wave bar, card cool-downs, clock, lost units, money, item counts and the speed.
   void update(float dt) override;
   // "guidOperation" with the operation 0-7 in a; every other message is ignored.
   void OnMsg(const std::string& name, int a, int b) override;
@@ -86,6 +86,8 @@ class BattleWnd : public WndBase {
   void OnUnitPosClick(int position);
   void OnItemClick(int item);
   void OnPauseClick();
+  // Cycles the battle's speed x1, x2, x3.
+  void OnSpeedClick();
 
   const std::vector<sUnitSingle>& GetCards() const { return m_cards; }
   int GetSelectedCard() const { return m_selectedCard; }
@@ -114,6 +116,8 @@ class BattleWnd : public WndBase {
   void BuyUnit(int lane, int column);
   void UpdateCards(float dt);
   void UpdateCounters();
+  // The speed button's title, when the battle's speed changed since it was last shown.
+  void UpdateSpeed();
   // Whether the world point lies on a button of the window, a card or a unit position.
   bool IsOnButton(engine::Vec2 point) const;
   engine::Vec2 MarkWorldPoint(int lane, int column) const;
@@ -121,6 +125,7 @@ class BattleWnd : public WndBase {
   bool IsLaneOpen(int lane) const;
 
   engine::Button* m_btnPause = nullptr;
+  engine::Button* m_btnSpeed = nullptr;
   engine::Button* m_btnUnitDis = nullptr;
   std::array<engine::Button*, s_nItems> m_btnItems{};
   std::array<engine::Text*, s_nItems> m_itemNums{};
@@ -147,6 +152,7 @@ class BattleWnd : public WndBase {
   int m_shownTime = -1;
   int m_shownLost = -1;
   int m_shownMoney = -1;
+  int m_shownSpeed = -1;
   bool m_touchOnButton = false;
   engine::RefPtr<engine::TouchListener> m_touchListener;
 };
