@@ -13,6 +13,7 @@
 #include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/ItemWnd.h"
+#include "ui/SettingsWnd.h"
 #include "ui/UIManager.h"
 #include "ui/UnitWnd.h"
 #include "ui/UpgradeRules.h"
@@ -48,6 +49,7 @@ bool MainWnd::init() {
   HookClick(unitButton, [this] { OnUnitClick(); });
   HookClick(itemButton, [this] { OnItemClick(); });
   HookClick(m_soundButton, [this] { OnSoundClick(); });
+  HookClick(GetWidgetByName(m_root.get(), "btnSettings"), [this] { OnSettingsClick(); });
   m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
   m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
@@ -203,6 +205,10 @@ void MainWnd::OnUnitClick() {
 
 void MainWnd::OnItemClick() {
   UIManager::GetInstance()->ShowWndByType(ItemWnd::s_nWndType);
+}
+
+void MainWnd::OnSettingsClick() {
+  UIManager::GetInstance()->ShowWndByType(SettingsWnd::s_nWndType);
 }
 
 void MainWnd::OnGlobalDataChangeEvent() {

@@ -14,6 +14,7 @@
 #include "ui/MainWnd.h"
 #include "ui/PauseWnd.h"
 #include "ui/ResultWnd.h"
+#include "ui/SettingsWnd.h"
 #include "ui/UnitWnd.h"
 #include "ui/UnlockUnitWnd.h"
 
@@ -38,6 +39,8 @@ engine::RefPtr<WndBase> CreateWnd(int type) {
       return ItemWnd::create();
     case UnlockUnitWnd::s_nWndType:
       return UnlockUnitWnd::create();
+    case SettingsWnd::s_nWndType:
+      return SettingsWnd::create();
     case ExitWnd::s_nWndType:
       return ExitWnd::create();
     case AdWnd::s_nWndType:
