@@ -47,6 +47,7 @@ BattleWnd::~BattleWnd() {
 bool BattleWnd::init() {
   if (!WndBase::init("UI/BattleWnd.csb", s_nGreyAlpha)) return false;
   FindWidgets();
+  FindPreviewWidgets();
   HookButtons();
   ListenToTouches();
   AddCustomEventListener(SpawnManager::s_szNextWaveEvent, [this](void* data) { OnNextWave(data); });
@@ -173,6 +174,7 @@ void BattleWnd::OnShow() {
   }
   UpdateItemNum();
   UpdateSpeed();
+  ShowWavePreview();
 }
 
 void BattleWnd::PlacePositions() {

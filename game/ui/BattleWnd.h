@@ -1,10 +1,11 @@
 // ui: BattleWnd, the battle's HUD: the clock, lost units, money and wave bar; the unit cards,
 // the twelve unit positions (moved into the battle world while shown), dismissal, the three
-// items and the pause button; the lanes' spawn heights and the mine positions for the scene; and
-// the first battle guide's operations.
+// items, the pause and speed buttons; the coming enemies before the battle starts; the lanes' spawn
+// heights and the mine positions for the scene; and the first battle guide's operations.
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,14 @@ class BattleWnd : public WndBase {
   // The thing id stored for the position; 0 for none.
   int GetUnitId(int lane, int column) const;
 
+  // The panel over the field with the stage plan's enemy kinds and counts, shown with the
+  // window; the first touch anywhere closes it and goes on to whatever it touched.
+  bool IsWavePreviewShown() const;
+  // The counts the panel shows, by enemy id (WavePlan::CountEnemies of the stage's plan).
+  const std::map<int, int>& GetWavePreview() const { return m_previewCounts; }
+  // One mark on the wave bar at each wave's start, in wave order. Owned by the bar.
+  const std::vector<engine::Node*>& GetWaveMarks() const { return m_waveMarks; }
+
  protected:
   BattleWnd() = default;
   ~BattleWnd() override;
@@ -107,6 +116,11 @@ class BattleWnd : public WndBase {
   };
 
   void FindWidgets();
+  void FindPreviewWidgets();
+  // Fills the preview panel from the stage's plan and shows it; the marks go on the wave bar.
+  void ShowWavePreview();
+  void HideWavePreview();
+  void MarkWaveStarts();
   void HookButtons();
   void ListenToTouches();
   void PlacePositions();
@@ -155,4 +169,11 @@ class BattleWnd : public WndBase {
   int m_shownSpeed = -1;
   bool m_touchOnButton = false;
   engine::RefPtr<engine::TouchListener> m_touchListener;
+
+  engine::Node* m_wavePreview = nullptr;
+  engine::Node* m_waveKinds = nullptr;
+  engine::RefPtr<engine::Widget> m_waveKindTemplate;
+  engine::RefPtr<engine::TouchListener> m_previewListener;
+  std::map<int, int> m_previewCounts;
+  std::vector<engine::Node*> m_waveMarks;
 };
