@@ -12,6 +12,7 @@
 #include "fx/SoundManager.h"
 #include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
+#include "ui/AlmanacWnd.h"
 #include "ui/ItemWnd.h"
 #include "ui/SettingsWnd.h"
 #include "ui/UIManager.h"
@@ -50,6 +51,7 @@ bool MainWnd::init() {
   HookClick(itemButton, [this] { OnItemClick(); });
   HookClick(m_soundButton, [this] { OnSoundClick(); });
   HookClick(GetWidgetByName(m_root.get(), "btnSettings"), [this] { OnSettingsClick(); });
+  HookClick(GetWidgetByName(m_root.get(), "btnAlmanac"), [this] { OnAlmanacClick(); });
   m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
   m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
@@ -209,6 +211,10 @@ void MainWnd::OnItemClick() {
 
 void MainWnd::OnSettingsClick() {
   UIManager::GetInstance()->ShowWndByType(SettingsWnd::s_nWndType);
+}
+
+void MainWnd::OnAlmanacClick() {
+  UIManager::GetInstance()->ShowWndByType(AlmanacWnd::s_nWndType);
 }
 
 void MainWnd::OnGlobalDataChangeEvent() {

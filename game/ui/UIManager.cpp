@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/scene/Label.h"
 #include "ui/AdWnd.h"
+#include "ui/AlmanacWnd.h"
 #include "ui/BattleWnd.h"
 #include "ui/ExitWnd.h"
 #include "ui/ItemWnd.h"
@@ -41,6 +42,8 @@ engine::RefPtr<WndBase> CreateWnd(int type) {
       return UnlockUnitWnd::create();
     case SettingsWnd::s_nWndType:
       return SettingsWnd::create();
+    case AlmanacWnd::s_nWndType:
+      return AlmanacWnd::create();
     case ExitWnd::s_nWndType:
       return ExitWnd::create();
     case AdWnd::s_nWndType:

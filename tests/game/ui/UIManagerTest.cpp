@@ -35,8 +35,9 @@ struct WndKind {
   const char* name;
 };
 constexpr WndKind kWnds[] = {
-    {0, "BattleWnd"}, {1, "MainWnd"},       {2, "PauseWnd"},    {3, "ResultWnd"}, {4, "UnitWnd"},
-    {5, "ItemWnd"},   {6, "UnlockUnitWnd"}, {7, "SettingsWnd"}, {13, "ExitWnd"},  {15, "AdWnd"},
+    {0, "BattleWnd"},  {1, "MainWnd"},  {2, "PauseWnd"},      {3, "ResultWnd"},
+    {4, "UnitWnd"},    {5, "ItemWnd"},  {6, "UnlockUnitWnd"}, {7, "SettingsWnd"},
+    {8, "AlmanacWnd"}, {13, "ExitWnd"}, {15, "AdWnd"},
 };
 
 TEST_F(UIManagerTest, PreloadOfEveryTypeGivesEachWindowItsIdInTypeOrder) {
@@ -57,7 +58,7 @@ TEST_F(UIManagerTest, PreloadOfEveryTypeGivesEachWindowItsIdInTypeOrder) {
     EXPECT_NE(WndBase::GetWidgetByName(wnd, kind.name), nullptr);
   }
   EXPECT_EQ(canvas_->childCount(), std::size(kWnds));
-  for (const int none : {8, 9, 10, 11, 12, 14, 16, -1}) {
+  for (const int none : {9, 10, 11, 12, 14, 16, -1}) {
     EXPECT_EQ(ui().ShowWndByType(none), -1) << none;
   }
   // A second preload keeps the one window of each type.
