@@ -15,6 +15,7 @@
 #include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
@@ -108,6 +109,15 @@ class FramePacer {
   Clock::time_point due_;
 };
 
+void Tap(const ScriptedTap& tap) {
+  engine::Touch touch;
+  touch.location = touch.previousLocation =
+      touch.startLocation = {static_cast<float>(tap.x), static_cast<float>(tap.y)};
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  events.dispatchTouchBegan(touch);
+  events.dispatchTouchEnded(touch);
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -147,6 +157,9 @@ int Player::run(engine::Application& application) {
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
+    for (const ScriptedTap& tap : options_.taps) {
+      if (tap.frame == frame) Tap(tap);
+    }
     core.step(static_cast<float>(core.frameInterval()));
     const bool last = core.hasEnded() || (options_.frames && frame + 1 == *options_.frames);
     if (last && canvas && !saved) {

@@ -51,6 +51,17 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
         at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
+  } else if (flag == "--tap") {
+    const size_t at = value.find('@');
+    const size_t comma = value.find(',', at == std::string::npos ? 0 : at);
+    const std::optional<uint64_t> frame = number<uint64_t>(value.substr(0, at), 0, UINT64_MAX);
+    const bool split = at != std::string::npos && comma != std::string::npos;
+    const std::optional<int> x =
+        split ? number<int>(value.substr(at + 1, comma - at - 1), 0, 720) : std::nullopt;
+    const std::optional<int> y =
+        split ? number<int>(value.substr(comma + 1), 0, 480) : std::nullopt;
+    if (!frame || !x || !y) return "--tap takes a frame and a design point, as 30@48,54";
+    options.taps.push_back({*frame, *x, *y});
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -84,6 +95,8 @@ std::string playerUsage() {
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
+         "  --tap F@X,Y       a touch at the design point X,Y (from the lower left, within\n"
+         "                    720 x 480) before frame F; may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --help            this text\n";
 }
@@ -108,7 +121,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
-        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place") {
+        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
+        flag != "--tap") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc) return failure(flag + " needs a value");

@@ -10,6 +10,13 @@
 
 namespace varnok {
 
+// A finger put down and lifted at a design point before the frame of that number is stepped.
+struct ScriptedTap {
+  uint64_t frame = 0;
+  int x = 0;
+  int y = 0;
+};
+
 struct PlayerOptions {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after that many frames; none: until the window closes
@@ -25,6 +32,8 @@ struct PlayerOptions {
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
+  // Touches played into the game, in the order given.
+  std::vector<ScriptedTap> taps;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

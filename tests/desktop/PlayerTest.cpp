@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,6 +233,21 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
   EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
 }
 
+TEST(Player, ANewPlayerIsTaughtToPlaceFightersByTouches) {
+  const engine::testing::TestFolder folder;
+  // The card, the spot, the wait while the first fighter fights, the second card and spot, and
+  // three touches anywhere through the tips about the HUD.
+  const PlayerRun run = play(folder,
+                             "--headless --frames 300 --stage 0 --tap 20@48,54 --tap 25@220,240 "
+                             "--tap 250@134,54 --tap 255@300,240 --tap 260@360,240 "
+                             "--tap 265@360,240 --tap 270@360,240");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  EXPECT_EQ(store->getInt("guidStep"), 1);
+  EXPECT_EQ(store->getInt("firstGame"), 1);
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
@@ -239,7 +255,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
            "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--place 11@3", "--tap 5", "--tap 5@1", "--tap x@1,2", "--tap 5@721,2", "--tap 5@1,-2",
+           "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
