@@ -6,7 +6,9 @@
 
 #include "app/GameScene.h"
 #include "battle/Unit.h"
+#include "config/DataCenter.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/StartUpTest.h"
 #include "guide/GuidManager.h"
 #include "ui/AdWnd.h"
@@ -114,6 +116,36 @@ TEST_F(GuidGameTest, ANewPlayerPlacesTwoFightersAndThenDismissesOne) {
   TapArea();
   EXPECT_EQ(taught->GetState(), Creature::s_nStateDie);
   EXPECT_EQ(GuidManager::GetGuidStep(), GuidManager::s_nStepDestroyed);
+}
+
+TEST_F(GuidGameTest, AFullerRosterIsTaughtToScrollTheCards) {
+  ASSERT_TRUE(engine::SettingsStore::shared().setInt("guidStep", GuidManager::s_nStepDestroyed));
+  GameScene* battle = EnterBattle(2);
+  ASSERT_NE(battle, nullptr);
+  ASSERT_NE(GuidManager::GetInstance(), nullptr);
+  // Too few lines open for the cards to need scrolling.
+  EXPECT_EQ(GuidManager::GetInstance()->GetPhase(), GuidManager::s_nPhaseNone);
+
+  // Every locked line opens, as wins would open them: more cards than the list shows at once.
+  SaveDataCenter& save = *SaveDataCenter::GetInstance();
+  for (const int id : std::vector<int>(save.GetUnit())) {
+    const sUnitUpgradeInfo* info = DataCenter::GetInstance()->GetUnitUpgradeInfo(id);
+    ASSERT_NE(info, nullptr);
+    if (info->unitID == 0) save.ReplaceUnit(id, info->nextID);
+  }
+  ASSERT_GE(save.GetUnit().size(), static_cast<size_t>(GuidManager::s_nSlideUnitMinUnits));
+  battle = EnterBattle(2);
+  ASSERT_NE(battle, nullptr);
+  GuidManager* guide = GuidManager::GetInstance();
+  ASSERT_EQ(guide->GetPhase(), GuidManager::s_nPhaseSlideUnit);
+  auto* list = dynamic_cast<engine::ScrollView*>(
+      WndBase::GetWidgetByName(UIManager::GetInstance()->GetCanvas(), "unitListView"));
+  ASSERT_NE(list, nullptr);
+  const float start = list->innerContainerPosition().x;
+  TapArea();
+  EXPECT_EQ(GuidManager::GetGuidStep(), GuidManager::s_nStepSlid);
+  Step(40);
+  EXPECT_LT(list->innerContainerPosition().x, start);
 }
 
 }  // namespace
