@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
@@ -109,13 +110,17 @@ class FramePacer {
   Clock::time_point due_;
 };
 
-void Tap(const ScriptedTap& tap) {
-  engine::Touch touch;
-  touch.location = touch.previousLocation =
-      touch.startLocation = {static_cast<float>(tap.x), static_cast<float>(tap.y)};
+// The taps due before this frame, each a finger put down and lifted.
+void PlayTaps(const std::vector<ScriptedTap>& taps, uint64_t frame) {
   engine::EventDispatcher& events = engine::Core::instance().events();
-  events.dispatchTouchBegan(touch);
-  events.dispatchTouchEnded(touch);
+  for (const ScriptedTap& tap : taps) {
+    if (tap.frame != frame) continue;
+    engine::Touch touch;
+    touch.location = touch.previousLocation =
+        touch.startLocation = {static_cast<float>(tap.x), static_cast<float>(tap.y)};
+    events.dispatchTouchBegan(touch);
+    events.dispatchTouchEnded(touch);
+  }
 }
 
 }  // namespace
@@ -157,9 +162,7 @@ int Player::run(engine::Application& application) {
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
-    for (const ScriptedTap& tap : options_.taps) {
-      if (tap.frame == frame) Tap(tap);
-    }
+    PlayTaps(options_.taps, frame);
     core.step(static_cast<float>(core.frameInterval()));
     const bool last = core.hasEnded() || (options_.frames && frame + 1 == *options_.frames);
     if (last && canvas && !saved) {

@@ -28,6 +28,19 @@ std::string defaultDataDir(const char* (*environment)(const char*)) {
   return {};
 }
 
+// "F@X,Y": a frame and a point of the 720 x 480 design area.
+std::optional<ScriptedTap> parseTap(const std::string& value) {
+  const size_t at = value.find('@');
+  if (at == std::string::npos) return std::nullopt;
+  const size_t comma = value.find(',', at);
+  if (comma == std::string::npos) return std::nullopt;
+  const std::optional<uint64_t> frame = number<uint64_t>(value.substr(0, at), 0, UINT64_MAX);
+  const std::optional<int> x = number<int>(value.substr(at + 1, comma - at - 1), 0, 720);
+  const std::optional<int> y = number<int>(value.substr(comma + 1), 0, 480);
+  if (!frame || !x || !y) return std::nullopt;
+  return ScriptedTap{*frame, *x, *y};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -52,16 +65,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
   } else if (flag == "--tap") {
-    const size_t at = value.find('@');
-    const size_t comma = value.find(',', at == std::string::npos ? 0 : at);
-    const std::optional<uint64_t> frame = number<uint64_t>(value.substr(0, at), 0, UINT64_MAX);
-    const bool split = at != std::string::npos && comma != std::string::npos;
-    const std::optional<int> x =
-        split ? number<int>(value.substr(at + 1, comma - at - 1), 0, 720) : std::nullopt;
-    const std::optional<int> y =
-        split ? number<int>(value.substr(comma + 1), 0, 480) : std::nullopt;
-    if (!frame || !x || !y) return "--tap takes a frame and a design point, as 30@48,54";
-    options.taps.push_back({*frame, *x, *y});
+    const std::optional<ScriptedTap> tap = parseTap(value);
+    if (!tap) return "--tap takes a frame and a design point, as 30@48,54";
+    options.taps.push_back(*tap);
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {

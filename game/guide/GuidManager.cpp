@@ -1,5 +1,6 @@
 #include "guide/GuidManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameScene.h"
@@ -164,10 +165,8 @@ engine::Rect GuidManager::WorldBox(const engine::Node& node) {
 }
 
 bool GuidManager::InTouchArea(engine::Vec2 location) const {
-  for (const engine::Rect& area : m_touchAreas) {
-    if (area.contains(location)) return true;
-  }
-  return false;
+  return std::any_of(m_touchAreas.begin(), m_touchAreas.end(),
+                     [location](const engine::Rect& area) { return area.contains(location); });
 }
 
 GameScene* GuidManager::BattleScene() const {
