@@ -247,7 +247,7 @@ TEST_F(BattleWndTest, UpgradingALineSwapsItsPlacedUnits) {
   const engine::Vec2 places[] = {UnitOn(0)->position(), UnitOn(5)->position()};
   Unit* marksman = UnitOn(6);
 
-  SaveDataCenter::GetInstance()->ReplaceUnit(1000, 1001);
+  ASSERT_TRUE(SaveDataCenter::GetInstance()->ReplaceUnit(1000, 1001));
   for (const int position : {0, 5}) {
     Unit* swapped = UnitOn(position);
     ASSERT_NE(swapped, nullptr) << position;
