@@ -28,6 +28,18 @@ std::string defaultDataDir(const char* (*environment)(const char*)) {
   return {};
 }
 
+// "X,Y@F": a point of the design area and a frame.
+std::optional<ScriptedTap> parseTap(const std::string& value) {
+  const size_t comma = value.find(',');
+  const size_t at = value.find('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return std::nullopt;
+  const std::optional<int> x = number<int>(value.substr(0, comma), 0, 720);
+  const std::optional<int> y = number<int>(value.substr(comma + 1, at - comma - 1), 0, 480);
+  const std::optional<uint64_t> frame = number<uint64_t>(value.substr(at + 1), 0, UINT64_MAX);
+  if (!x || !y || !frame) return std::nullopt;
+  return ScriptedTap{*x, *y, *frame};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -52,17 +64,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
   } else if (flag == "--tap") {
-    const size_t comma = value.find(',');
-    const size_t at = value.find('@');
-    const bool shaped = comma != std::string::npos && at != std::string::npos && comma < at;
-    const std::optional<int> x =
-        shaped ? number<int>(value.substr(0, comma), 0, 720) : std::nullopt;
-    const std::optional<int> y =
-        shaped ? number<int>(value.substr(comma + 1, at - comma - 1), 0, 480) : std::nullopt;
-    const std::optional<uint64_t> frame =
-        shaped ? number<uint64_t>(value.substr(at + 1), 0, UINT64_MAX) : std::nullopt;
-    if (!x || !y || !frame) return "--tap takes a design point and a frame, as 360,240@120";
-    options.taps.push_back({*x, *y, *frame});
+    const std::optional<ScriptedTap> tap = parseTap(value);
+    if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
+    options.taps.push_back(*tap);
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
