@@ -80,6 +80,7 @@ TEST_F(UnitKindsTest, ADoubleScatterGunFiresFourBulletsAnEventForOneOfItsMagazin
   ASSERT_EQ(bullets.size(), 4u);
   EXPECT_EQ(unit->GetBulletCount(), 4);
   std::vector<engine::Vec2> directions;
+  directions.reserve(bullets.size());
   for (const Bullet* bullet : bullets) directions.push_back(bullet->GetDirect());
   EXPECT_EQ(directions,
             (std::vector<engine::Vec2>{{1, 0}, {1, 0}, {0.8660254f, 0.5f}, {0.8660254f, -0.5f}}));
