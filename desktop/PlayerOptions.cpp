@@ -70,6 +70,7 @@ std::string playerUsage() {
          "  --demo            play the engine demo instead of the game\n"
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }
 
@@ -92,11 +93,15 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       options.video = false;
       continue;
     }
+    if (flag == "--verbose") {
+      options.verbose = true;
+      continue;
+    }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage") {
       return failure("unknown flag '" + flag + "'");
     }
-    if (i + 1 >= argc) return failure(flag + " needs a value");
+    if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");
     if (std::optional<std::string> wrong = setValue(flag, argv[++i], options)) {
       return failure(*wrong);
     }
@@ -105,6 +110,11 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");
+  }
+  // The demo brings its own pictures; the game needs its configuration.
+  if (!options.demo &&
+      !std::filesystem::is_directory(std::filesystem::path(options.assets) / "Config", error)) {
+    return failure(options.assets + " is not a game assets directory (it has no Config/ folder)");
   }
   if (!options.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();

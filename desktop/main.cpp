@@ -13,6 +13,7 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
   }
+  engine::setVerboseLogging(parsed.options->verbose);
   if (parsed.options->demo) return playDemo(*parsed.options);
   engine::Application& game = *VarnokAppInit();
   if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);

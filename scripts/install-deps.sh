@@ -9,6 +9,8 @@ packages=(
   # engine
   libsqlite3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  # ALSA's headers: its device-probing messages go to the engine's log instead of stderr
+  libasound2-dev
   # desktop player: its labels' font (found with fc-match) and a display for windowed runs
   fonts-dejavu-core fontconfig xvfb xauth
   # the Java bridge: jni.h for the engine, javac and the JVM for its tests

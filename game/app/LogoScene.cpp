@@ -2,9 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include "app/ConfigXml.h"
 #include "app/MainScene.h"
-#include "app/Utils.h"
 #include "config/DataCenter.h"
+#include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
@@ -62,11 +63,10 @@ bool LogoScene::OnTouchBegan(const engine::Touch& /*touch*/) const {
 }
 
 void LogoScene::ReadResList() {
-  const std::string text = GetEncFileData(s_szResList);
+  // Without the list start-up goes on with nothing preloaded, so this is only a warning.
   tinyxml2::XMLDocument document;
-  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return;
+  if (!LoadConfigXml(s_szResList, document, false)) return;
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (root == nullptr) return;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr;
        e = e->NextSiblingElement()) {
     const std::string name = e->Name();
@@ -82,14 +82,22 @@ void LogoScene::ReadResList() {
   }
 }
 
-bool LogoScene::CreateManagers() {
-  return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
-         SoundManager::GetInstance()->Create() &&
-         ParticleManager::GetInstance()->Create(kParticleConfig);
+const char* LogoScene::CreateManagers() {
+  if (!DataCenter::GetInstance()->Create()) return "DataCenter";
+  if (!SaveDataCenter::GetInstance()->Create()) return "SaveDataCenter";
+  if (!SoundManager::GetInstance()->Create()) return "SoundManager";
+  if (!ParticleManager::GetInstance()->Create(kParticleConfig)) return "ParticleManager";
+  return nullptr;
 }
 
 void LogoScene::LoadStep() {
-  if (!CreateManagers()) return;
+  if (const char* manager = CreateManagers()) {
+    m_loadError = std::string(manager) + " could not be created";
+    // A file at fault has had its own line already.
+    engine::logError("Varnok", "start-up stopped: %s", m_loadError.c_str());
+    if (!GetConfigError().empty()) m_loadError += ": " + GetConfigError();
+    return;
+  }
   UIManager* ui = UIManager::GetInstance();
   for (int type = 0; type <= s_nLastWndType; ++type) ui->PreloadWnd(type);
   engine::TextureCache& textures = engine::TextureCache::shared();

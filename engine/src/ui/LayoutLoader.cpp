@@ -276,11 +276,11 @@ RefPtr<Widget> build(LayoutReader& in, const XMLElement& e, int depth) {
 RefPtr<Widget> LayoutLoader::load(const std::string& file) {
   const std::optional<std::string> text = FileReader::shared().readText(file);
   if (!text) {
-    logDebug("ui", "layout '%s' cannot be read", file.c_str());
+    logError("ui", "layout '%s' cannot be read", file.c_str());
     return nullptr;
   }
   if (text->size() > kMaxFileBytes) {
-    logDebug("ui", "layout '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
+    logError("ui", "layout '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
     return nullptr;
   }
   return loadFromString(*text, file);
@@ -289,7 +289,7 @@ RefPtr<Widget> LayoutLoader::load(const std::string& file) {
 RefPtr<Widget> LayoutLoader::loadFromString(const std::string& xml, const std::string& source) {
   tinyxml2::XMLDocument document;
   if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    logDebug("ui", "%s:%d: %s", source.c_str(), document.ErrorLineNum(), document.ErrorStr());
+    logError("ui", "%s:%d: %s", source.c_str(), document.ErrorLineNum(), document.ErrorStr());
     return nullptr;
   }
   LayoutReader in(source);
