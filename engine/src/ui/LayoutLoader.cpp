@@ -188,8 +188,10 @@ bool readScrolling(LayoutReader& in, const XMLElement& e, ScrollView& view) {
 RefPtr<Widget> readScrollView(LayoutReader& in, const XMLElement& e) {
   RefPtr<ScrollView> view = ScrollView::create();
   ScrollDirection direction = ScrollDirection::Vertical;
-  if (!view || !in.checkAttributes(e, {"direction", "innerWidth", "innerHeight", "scrollBar"}) ||
-      !readCommon(in, e, *view) ||
+  bool paging = false;
+  if (!view ||
+      !in.checkAttributes(e, {"direction", "innerWidth", "innerHeight", "scrollBar", "paging"}) ||
+      !readCommon(in, e, *view) || !in.readBool(e, "paging", paging) ||
       !in.readChoice<ScrollDirection>(e, "direction",
                                       {{"horizontal", ScrollDirection::Horizontal},
                                        {"vertical", ScrollDirection::Vertical},
@@ -199,6 +201,7 @@ RefPtr<Widget> readScrollView(LayoutReader& in, const XMLElement& e) {
     return nullptr;
   }
   view->setDirection(direction);
+  view->setPagingEnabled(paging);
   return view;
 }
 
