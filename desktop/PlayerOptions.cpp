@@ -54,13 +54,30 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   return std::nullopt;
 }
 
+// Sets the switch `flag` names; false when it names none.
+bool setSwitch(const std::string& flag, PlayerOptions& options) {
+  if (flag == "--headless") {
+    options.headless = true;
+  } else if (flag == "--demo") {
+    options.demo = true;
+  } else if (flag == "--no-video") {
+    options.video = false;
+  } else if (flag == "--verbose") {
+    options.verbose = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string playerUsage() {
   return "usage: varnok [flags]\n"
          "  --headless        no window and no audio device; draws offscreen only when a\n"
          "                    screenshot is asked for, otherwise not at all\n"
-         "  --frames N        stop after N frames (each advances 1/60 s)\n"
+         "  --frames N        stop after N frames (each advances 1/60 s); without it the run\n"
+         "                    goes on until the window closes, or SIGINT or SIGTERM\n"
          "  --screenshot FILE write a PNG of the last frame\n"
          "  --data-dir DIR    where the settings database lives (made when missing;\n"
          "                    default $XDG_DATA_HOME/varnok or ~/.local/share/varnok)\n"
@@ -81,22 +98,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
-    if (flag == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (flag == "--demo") {
-      options.demo = true;
-      continue;
-    }
-    if (flag == "--no-video") {
-      options.video = false;
-      continue;
-    }
-    if (flag == "--verbose") {
-      options.verbose = true;
-      continue;
-    }
+    if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage") {
       return failure("unknown flag '" + flag + "'");

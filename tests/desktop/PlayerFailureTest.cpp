@@ -20,8 +20,6 @@
 #include "engine/scene/Image.h"
 #include "support/TestFolder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -118,6 +116,22 @@ TEST(PlayerFailure, DebugLinesOnlyWithVerbose) {
   EXPECT_NE(verbose.errors.find("D/Varnok: VarnokAppInit"), std::string::npos) << verbose.errors;
 }
 
+// SDL asks ALSA for a device; without one the library would print its own lines on stderr.
+TEST(PlayerFailure, AWindowRunWithoutASoundCardSaysSoInOneLine) {
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
+  const TestFolder folder;
+  const std::string errors = folder.path("stderr.txt");
+  const std::string command = "xvfb-run -a env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
+                              folder.write("alsa.conf", "") + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                              VARNOK_PLAYER + "' --frames 3 --data-dir '" + folder.path("data") +
+                              "' 2>'" + errors + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ostringstream text;
+  text << std::ifstream(errors).rdbuf();
+  EXPECT_EQ(text.str().find("ALSA"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("varnok: no audio device"), std::string::npos) << text.str();
+}
+
 // The player without --frames, stopped by `signal` once its settings are open.
 TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed) {
   const TestFolder folder;
@@ -128,6 +142,7 @@ TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed)
     const std::vector<std::string> args = {VARNOK_PLAYER, "--headless", "--scale",      "1",
                                            "--data-dir",  data,         "--screenshot", shot};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

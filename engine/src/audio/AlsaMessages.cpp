@@ -18,6 +18,8 @@ void toDebugLog(const char* file, int line, const char* function, int error, con
   char text[512];
   va_list args;
   va_start(args, format);
+  // A false report of the analyzer, which loses the va_start above.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   logDebug(MixerDevice::kLogTag, "ALSA %s:%d (%s): %s%s%s", file, line, function, text,

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-std::atomic<bool> verbose{false};
+std::atomic<bool> verboseOn{false};
 
 // One line in one write, so lines of two threads do not interleave.
 void writeLine(char level, const char* tag, const char* format, va_list args) {
@@ -16,6 +16,8 @@ void writeLine(char level, const char* tag, const char* format, va_list args) {
   if (head < 0) return;
   size_t used =
       static_cast<size_t>(head) < sizeof text ? static_cast<size_t>(head) : sizeof text - 1;
+  // The callers va_start `args`; the analyzer loses track of a va_list handed on.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   const int body = std::vsnprintf(text + used, sizeof text - used, format, args);
   if (body > 0) used += static_cast<size_t>(body);
   if (used > sizeof text - 2) used = sizeof text - 2;  // a cut line still ends
@@ -40,19 +42,19 @@ void logWarning(const char* tag, const char* format, ...) {
 }
 
 void logDebug(const char* tag, const char* format, ...) {
-  if (!verbose.load(std::memory_order_relaxed)) return;
+  if (!verboseOn.load(std::memory_order_relaxed)) return;
   va_list args;
   va_start(args, format);
   writeLine('D', tag, format, args);
   va_end(args);
 }
 
-void setVerboseLogging(bool on) {
-  verbose.store(on, std::memory_order_relaxed);
+void setVerboseLogging(bool verbose) {
+  verboseOn.store(verbose, std::memory_order_relaxed);
 }
 
 bool verboseLogging() {
-  return verbose.load(std::memory_order_relaxed);
+  return verboseOn.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine
