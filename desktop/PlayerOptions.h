@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "BattleSetUp.h"
 
 namespace varnok {
 
@@ -22,6 +25,8 @@ struct PlayerOptions {
   bool verbose = false;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
+  // Units put on the battle's unit positions as the stage's battle begins (with --stage).
+  std::vector<UnitPlacement> placements;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (parsed.options->demo) return playDemo(*parsed.options);
   engine::Application& game = *VarnokAppInit();
   if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);
-  varnok::StageShortcut shortcut(game, *parsed.options->stage);
+  varnok::StageShortcut shortcut(game, *parsed.options->stage, parsed.options->placements);
   const int code = varnok::Player(*parsed.options).run(shortcut);
   return shortcut.failed() ? 2 : code;
 }

@@ -7,8 +7,12 @@
 #include "app/GameForegroundLayer.h"
 #include "app/GameMainLayer.h"
 #include "app/GameUILayer.h"
+#include "battle/Coin.h"
+#include "battle/Mine.h"
+#include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/enemy/Enemy.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -194,7 +198,7 @@ bool GameScene::UseItem(int index) {
       FreezeEnemies(*item);
       break;
     default:
-      FireRockets(item->damage);
+      Rocket::GeneralRocket(item->damage);
       break;
   }
   return true;
@@ -208,7 +212,7 @@ bool GameScene::HasLiveMine(int index) const {
 void GameScene::LayMines(const sItemUpgradeInfo& item) {
   for (const auto& [index, point] : m_bombPositions) {
     if (HasLiveMine(index)) continue;
-    engine::RefPtr<Thing> mine = CreateMine(item.damage);
+    engine::RefPtr<Mine> mine = Mine::create(item.damage);
     if (!mine) continue;
     mine->setPosition(point);
     if (AddToMainLayer(GameMainLayer::s_nSortedGroup, mine)) m_mineIds[index] = mine->GetID();
@@ -216,12 +220,15 @@ void GameScene::LayMines(const sItemUpgradeInfo& item) {
 }
 
 void GameScene::FreezeEnemies(const sItemUpgradeInfo& item) {
-  for (const auto& [id, enemy] : GetThingByType(kEnemyType)) FreezeEnemy(*enemy, item.time);
+  for (const auto& [id, thing] : GetThingByType(kEnemyType)) {
+    if (auto* enemy = dynamic_cast<Enemy*>(thing)) enemy->BeFreeze(item.time);
+  }
 }
 
 void GameScene::CatchCoinsAt(engine::Vec2 point) {
   for (const auto& [id, coin] : GetThingByType(kCoinType)) {
-    if (coin->position().distance(point) < s_fCoinCatchRadius) CatchCoin(*coin);
+    if (coin->position().distance(point) >= s_fCoinCatchRadius) continue;
+    if (auto* caught = dynamic_cast<Coin*>(coin)) caught->BeCatch();
   }
 }
 
@@ -235,16 +242,6 @@ void GameScene::OnTouchMove(const engine::Touch& touch) {
 }
 
 void GameScene::OnTouchEnd(const engine::Touch& /*touch*/) {}
-
-engine::RefPtr<Thing> GameScene::CreateMine(float /*damage*/) {
-  return nullptr;
-}
-
-void GameScene::FreezeEnemy(Thing& /*enemy*/, float /*seconds*/) {}
-
-void GameScene::FireRockets(float /*damage*/) {}
-
-void GameScene::CatchCoin(Thing& /*coin*/) {}
 
 void GameScene::EndGame(bool win) {
   if (m_state != s_nStatePlaying) return;

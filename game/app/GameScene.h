@@ -105,14 +105,6 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameScene() = default;
   ~GameScene() override;
 
-  // The one call each battle item and a caught coin make into their battle object's class; the
-  // scene picks the targets itself, and places and remembers the mines.
-  // A new mine with the item's damage; null when none can be made.
-  virtual engine::RefPtr<Thing> CreateMine(float damage);
-  virtual void FreezeEnemy(Thing& enemy, float seconds);
-  virtual void FireRockets(float damage);
-  virtual void CatchCoin(Thing& coin);
-
  private:
   bool SetUp();
   void WinGame(int stage);

@@ -223,15 +223,26 @@ TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   EXPECT_EQ(logo->pixel(10, 10), (engine::Color4B{255, 0, 255, 255}));
 }
 
+TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
+  const engine::testing::TestFolder folder;
+  const PlayerRun run =
+      play(folder, "--headless --frames 30 --stage 0 --place 11@4 --place 424242@5");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("varnok: unit 424242 cannot be made"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("unit 11 "), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
   const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
-  for (const std::string& flags :
-       std::vector<std::string>{"--bogus", "--frames", "--frames 0", "--frames many", "--scale 0",
-                                "--seed -1", "--assets '" + folder.path("absent") + "'",
-                                "--screenshot '" + folder.path("absent/shot.png") + "'",
-                                "--data-dir '" + blocked + "'"}) {
+  for (const std::string& flags : std::vector<std::string>{
+           "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
+           "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
+           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--screenshot '" + folder.path("absent/shot.png") + "'",
+           "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
     const PlayerRun run = play(folder, "--headless " + flags);
     EXPECT_EQ(run.exitCode, 2);
