@@ -82,20 +82,23 @@ void LogoScene::ReadResList() {
   }
 }
 
-const char* LogoScene::CreateManagers() {
-  if (!DataCenter::GetInstance()->Create()) return "DataCenter";
-  if (!SaveDataCenter::GetInstance()->Create()) return "SaveDataCenter";
-  if (!SoundManager::GetInstance()->Create()) return "SoundManager";
-  if (!ParticleManager::GetInstance()->Create(kParticleConfig)) return "ParticleManager";
-  return nullptr;
+bool LogoScene::CreateManagers() {
+  return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
+         SoundManager::GetInstance()->Create() &&
+         ParticleManager::GetInstance()->Create(kParticleConfig);
 }
 
 void LogoScene::LoadStep() {
-  if (const char* manager = CreateManagers()) {
-    m_loadError = std::string(manager) + " could not be created";
-    // A file at fault has had its own line already.
-    engine::logError("Varnok", "start-up stopped: %s", m_loadError.c_str());
-    if (!GetConfigError().empty()) m_loadError += ": " + GetConfigError();
+  if (!CreateManagers()) {
+    // A configuration file at fault has had its own error line already. Each successful read
+    // clears the reason, so a stale one is never given.
+    if (GetConfigError().empty()) {
+      m_loadError = "a manager could not be created";
+      engine::logError("Varnok", "start-up stopped on the logo: %s", m_loadError.c_str());
+    } else {
+      m_loadError = GetConfigError();
+      engine::logError("Varnok", "start-up stopped on the logo");
+    }
     return;
   }
   UIManager* ui = UIManager::GetInstance();

@@ -33,8 +33,8 @@ class LogoScene : public engine::Scene {
   const std::vector<int>& GetSounds() const { return m_sounds; }
   // True once the load step has created every manager and preloaded everything.
   bool IsLoaded() const { return m_loaded; }
-  // Why the load step stopped (the manager, and the configuration file's line and the parser's
-  // message when a file was at fault); "" before the step and after a complete load.
+  // Why the load step stopped (a configuration file with its line and the parser's message when
+  // one was at fault); "" before the step and after a complete load.
   const std::string& GetLoadError() const { return m_loadError; }
   // The empty first child, the window canvas while the logo shows. Non-owning.
   engine::Node* GetCanvas() const { return m_canvas; }
@@ -47,8 +47,7 @@ class LogoScene : public engine::Scene {
   // Creates the managers in their fixed order, stopping at the first that fails: the logo then
   // stays, the reason is logged, and nothing after the failing manager is created or preloaded.
   void LoadStep();
-  // The name of the manager that failed; null when all were created.
-  static const char* CreateManagers();
+  static bool CreateManagers();
 
   engine::Node* m_canvas = nullptr;
   std::vector<std::string> m_images;
