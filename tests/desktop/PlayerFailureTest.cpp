@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,6 +58,22 @@ void writeAssetsWithHalfAFile(const std::string& root, const std::string& damage
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
 }
 
+// Whether `text` holds "Config/FILE:LINE: Error=XML_ERROR_", the file with its line and
+// tinyxml2's own message.
+bool namesTheLine(const std::string& text, const std::string& file) {
+  const std::string head = "Config/" + file + ":";
+  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+    size_t digits = at + head.size();
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+      ++digits;
+    }
+    if (digits > at + head.size() && text.compare(digits, 18, ": Error=XML_ERROR_") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(PlayerFailure, AConfigurationFileCutInHalfIsNamedWithItsLineAndStageExitsWithTwo) {
   const TestFolder folder;
   for (const char* file :
@@ -69,19 +85,17 @@ TEST(PlayerFailure, AConfigurationFileCutInHalfIsNamedWithItsLineAndStageExitsWi
     writeAssetsWithHalfAFile(assets, file);
     const std::string flags =
         "--headless --frames 5 --data-dir '" + folder.path("data") + "' --assets '" + assets + "'";
-    // "Config/X.xml:LINE: " and tinyxml2's own message.
-    const std::regex named(std::string("Config/") + file + ":[1-9][0-9]*: Error=XML_ERROR_");
 
     const PlayerRun logo = play(folder, flags);
     EXPECT_EQ(logo.exitCode, 0) << "the game stays on its logo: " << logo.errors;
-    EXPECT_TRUE(std::regex_search(logo.errors, named)) << logo.errors;
+    EXPECT_TRUE(namesTheLine(logo.errors, file)) << logo.errors;
 
     const PlayerRun stage = play(folder, flags + " --stage 0");
     EXPECT_EQ(stage.exitCode, 2) << stage.errors;
     EXPECT_NE(stage.errors.find("varnok: cannot enter stage 0: start-up stopped: "),
               std::string::npos)
         << stage.errors;
-    EXPECT_TRUE(std::regex_search(stage.errors.substr(stage.errors.find("varnok: ")), named))
+    EXPECT_TRUE(namesTheLine(stage.errors.substr(stage.errors.find("varnok: ")), file))
         << "the stage's message names the file: " << stage.errors;
   }
 }
