@@ -56,22 +56,6 @@ foreach(relative ${varnok_assets_svgs})
   list(APPEND varnok_assets_outputs ${output})
 endforeach()
 
-# --- Unit skeletons: every unit kind folder under Image/Unit/ that has no skeleton of its own in
-# assets/ gets the stand-in fighter, built under the kind's name, and a copy of its atlas.
-set(varnok_unit_folders Gun1 Gun2 Sheild1 Sheild2 Sniper1 Sniper2 Split1 Split2 Gatling1 Gatling2
-                        Fire1 Fire2 Rocket1 Rocket2 Laser1 Laser2)
-set(varnok_standin ${varnok_assets_svg}/Image/Unit/StandIn/skeleton.xml.in)
-foreach(folder ${varnok_unit_folders})
-  if(EXISTS ${varnok_assets_source}/Image/Unit/${folder}/skeleton.xml)
-    continue()
-  endif()
-  set(UNIT_NAME Unit${folder})
-  configure_file(${varnok_standin} ${VARNOK_ASSETS_DIR}/Image/Unit/${folder}/skeleton.xml @ONLY)
-  configure_file(${varnok_assets_source}/Image/Unit/StandIn/texture.xml
-                 ${VARNOK_ASSETS_DIR}/Image/Unit/${folder}/texture.xml COPYONLY)
-endforeach()
-# --- End of unit skeletons.
-
 # --- Sounds: every assets-src/Sound/X.<wav|ogg>.sound recipe is rendered with sox (Debian's
 # sox and libsox-fmt-base) into Sound/X.<wav|ogg>; the format is in assets-src/Sound/README.md.
 find_program(VARNOK_SOX sox REQUIRED)

@@ -10,6 +10,7 @@
 #include "battle/enemy/Enemy.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/io/FileReader.h"
 #include "game/battle/EnemyBattleTest.h"
 
 namespace {
@@ -143,8 +144,12 @@ TEST_F(SpawnManagerWaveTest, EnemiesComeOnTheSetsLanesAtTheRightEdgeWithinThreeU
 }
 
 TEST_F(SpawnManagerWaveTest, ASetThatCanPlaceNothingLogsOnceAndTheBattleGoesOn) {
-  // Kind 2 finds no skeleton under its name.
+  // Kind 2 finds no skeleton under its name: the fixture's loaded copy goes, and a file that does
+  // not load shadows the shipped one.
   engine::ArmatureFactory::shared().removeData("Enemy2");
+  std::vector<std::string> paths = engine::FileReader::shared().searchPaths();
+  paths.insert(paths.begin(), std::string(VARNOK_TEST_FIXTURES) + "/enemy-skeleton-unloadable");
+  engine::FileReader::shared().setSearchPaths(paths);
   ::testing::internal::CaptureStderr();
   Enter(enemy_test::kStageBadSets);
   step(2 * kSecond);
