@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 static_assert(sizeof(int) == 4, "ints are stored and clamped as 32-bit values");
 
 constexpr const char* kLogTag = "SettingsStore";
+// A failure of our own, beside SQLite's result codes: the file holds a settings table whose
+// columns the store cannot use.
+constexpr int kForeignTable = -1;
 // Files SQLite keeps beside a database; a journal left behind would be replayed into a new file.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -110,6 +113,7 @@ bool writableByUs(const std::string& path) {
 
 // Why `file` could not be opened for writing, in words for the user.
 std::string reasonFor(const std::string& file, int code) {
+  if (code == kForeignTable) return "its settings table is not the game's";
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       return "it is not a database";
@@ -221,6 +225,12 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
     db = nullptr;  // its message would say "not an error"
     return fail("open for writing", SQLITE_READONLY);
   }
+  // Before anything is changed: a settings table of another shape is a sound database that is
+  // not ours to replace or convert.
+  code = store->prepare();
+  if (code != SQLITE_OK) {
+    return fail("prepare", (code & 0xff) == SQLITE_ERROR ? kForeignTable : code);
+  }
   // WAL with synchronous=FULL syncs the log at every commit: durable writes, one sync each.
   code = pragmaFirstRow(db, "PRAGMA journal_mode=WAL", &answer);
   if (code != SQLITE_OK) return fail("journal mode", code);
@@ -229,8 +239,6 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   }
   code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("synchronous", code);
-  code = store->prepare();
-  if (code != SQLITE_OK) return fail("prepare", code);
   // Taking the write lock once proves that writes can land: another process may hold it.
   code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("take the write lock", code);
