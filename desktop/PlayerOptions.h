@@ -10,11 +10,11 @@
 
 namespace varnok {
 
-// A finger put down and lifted at a design point before the frame of that number is stepped.
+// A scripted touch: a finger down and up at a design point before the frame is stepped.
 struct ScriptedTap {
-  uint64_t frame = 0;
   int x = 0;
   int y = 0;
+  uint64_t frame = 0;
 };
 
 struct PlayerOptions {
@@ -28,11 +28,12 @@ struct PlayerOptions {
   bool demo = false;   // the engine demo instead of the game
   // Whether the stand-in Java side has an ad video to play.
   bool video = true;
+  // Debug lines on stderr too; errors and warnings always go there.
+  bool verbose = false;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
-  // Touches played into the game, in the order given.
   std::vector<ScriptedTap> taps;
 };
 

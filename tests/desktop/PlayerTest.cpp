@@ -1,6 +1,7 @@
 // Runs the built player as a person would, headless, and checks what it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DataDirLock.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
@@ -37,6 +39,17 @@ PlayerRun play(const engine::testing::TestFolder& folder, const std::string& fla
   text << std::ifstream(errors).rdbuf();
   run.errors = text.str();
   return run;
+}
+
+// A player who has been through every lesson of the guide, so that no lesson holds the battle.
+void FinishGuide(const engine::testing::TestFolder& folder) {
+  std::filesystem::create_directories(folder.path("data"));
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  ASSERT_TRUE(store->setInt("firstGame", 1));
+  ASSERT_TRUE(store->setInt("guidStep", 3));
+  ASSERT_TRUE(store->setBool("guidFlag0", true));
+  ASSERT_TRUE(store->setBool("guidFlag1", true));
 }
 
 std::optional<engine::Image> readPng(const std::string& file) {
@@ -95,7 +108,7 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
 TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const engine::testing::TestFolder folder;
-  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
+  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --verbose --screenshot ";
   const PlayerRun windowed =
       play(folder, flags + "'" + folder.path("window.png") + "'",
            // The X11 client libraries keep a few allocations until exit; in sanitizer builds
@@ -177,7 +190,7 @@ void storeMoney(const std::string& database, int money) {
 TEST(Player, TheGameShowsTheLogoAndThenTheMenu) {
   const engine::testing::TestFolder folder;
   const auto shoot = [&](const std::string& frames, const std::string& name) {
-    const PlayerRun run = play(folder, "--headless --frames " + frames +
+    const PlayerRun run = play(folder, "--headless --verbose --frames " + frames +
                                            " --scale 1 --screenshot '" + folder.path(name) + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("VarnokAppInit"), std::string::npos) << run.errors;
@@ -209,10 +222,11 @@ TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
 
 TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   const engine::testing::TestFolder folder;
-  // A mod that replaces the logo's backdrop and nothing else.
+  // A mod that replaces the logo's backdrop and nothing else (its configuration is empty).
   engine::Image backdrop(720, 480);
   backdrop.fill(0, 0, 720, 480, {255, 0, 255, 255});
   std::filesystem::create_directories(folder.path("mod/Image/Logo"));
+  std::filesystem::create_directories(folder.path("mod/Config"));
   ASSERT_TRUE(backdrop.savePng(folder.path("mod/Image/Logo/bg.png")));
   const PlayerRun run =
       play(folder, "--headless --frames 1 --scale 1 --assets '" + folder.path("mod") +
@@ -233,14 +247,36 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
   EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
 }
 
+TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const std::string common = "--headless --scale 1 --seed 7 --stage 0 --frames 200 ";
+  ASSERT_EQ(play(folder, common + "--screenshot '" + folder.path("idle.png") + "'").exitCode, 0);
+  // The first card (design point 48, 54), then unit position 5 (140, 240) of the open lane.
+  const PlayerRun run = play(folder, common + "--tap 48,54@130 --tap 140,240@135 --screenshot '" +
+                                         folder.path("bought.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto idle = readPng(folder.path("idle.png"));
+  const auto bought = readPng(folder.path("bought.png"));
+  ASSERT_TRUE(idle && bought);
+  // The fighter stands over the position (image rows count from the top), and nowhere else
+  // on the field's left half does the picture change.
+  int changed = 0;
+  for (int y = 160; y < 250; ++y) {
+    for (int x = 110; x < 200; ++x) changed += idle->pixel(x, y) == bought->pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 500);
+  for (int x = 20; x < 100; ++x) EXPECT_TRUE(idle->pixel(x, 300) == bought->pixel(x, 300)) << x;
+}
+
 TEST(Player, ANewPlayerIsTaughtToPlaceFightersByTouches) {
   const engine::testing::TestFolder folder;
   // The card, the spot, the wait while the first fighter fights, the second card and spot, and
   // three touches anywhere through the tips about the HUD.
   const PlayerRun run = play(folder,
-                             "--headless --frames 300 --stage 0 --tap 20@48,54 --tap 25@220,240 "
-                             "--tap 250@134,54 --tap 255@300,240 --tap 260@360,240 "
-                             "--tap 265@360,240 --tap 270@360,240");
+                             "--headless --frames 300 --stage 0 --tap 48,54@20 --tap 220,240@25 "
+                             "--tap 134,54@250 --tap 300,240@255 --tap 360,240@260 "
+                             "--tap 360,240@265 --tap 360,240@270");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::unique_ptr<engine::SettingsStore> store =
       engine::SettingsStore::open(folder.path("data/settings.db"));
@@ -255,7 +291,7 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
            "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--tap 5", "--tap 5@1", "--tap x@1,2", "--tap 5@721,2", "--tap 5@1,-2",
+           "--place 11@3", "--tap 1,2", "--tap x,2@3", "--tap 800,2@3", "--tap 1@2,3",
            "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {
@@ -265,6 +301,76 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
     EXPECT_NE(run.errors.find("varnok: "), std::string::npos) << run.errors;
   }
   EXPECT_EQ(play(folder, "--help").exitCode, 0);
+}
+
+TEST(Player, ASecondCopyOnTheSameDataDirExitsWithTwo) {
+  const engine::testing::TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  {
+    const varnok::DataDirLock first(data);
+    ASSERT_EQ(first.state(), varnok::DataDirLock::State::Held);
+    EXPECT_EQ(varnok::DataDirLock(data).state(), varnok::DataDirLock::State::Busy);
+    const PlayerRun second = play(folder, "--headless --frames 1");
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.errors.find("varnok: another copy of varnok is running with the data "
+                                 "directory '" +
+                                 data + "'"),
+              std::string::npos)
+        << second.errors;
+    EXPECT_FALSE(std::filesystem::exists(data + "/settings.db")) << "it stopped before the store";
+  }
+  EXPECT_EQ(play(folder, "--headless --frames 1").exitCode, 0);
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+TEST(Player, WarnsWhenTheSettingsArePutAsideOrCannotBeWritten) {
+  {
+    SCOPED_TRACE("a file that is not a database");
+    const engine::testing::TestFolder folder;
+    std::filesystem::create_directories(folder.path("data"));
+    const std::string database = folder.write("data/settings.db", std::string(4096, 'x'));
+    const PlayerRun run = play(folder, "--headless --frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.errors.find(database + " was damaged (it is not a database): it was put aside as " +
+                        database + ".damaged-"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(readProgress(database).stored) << "a fresh file took its place";
+  }
+  {
+    SCOPED_TRACE("a read-only file");
+    const engine::testing::TestFolder folder;
+    const std::string data = folder.path("data");
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::all);
+    const std::string database = data + "/settings.db";
+    storeMoney(database, 4321);
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const std::string before = fileBytes(database);
+    // Root writes any file, so a root test run plays as nobody.
+    const PlayerRun run =
+        play(folder, "--headless --frames 5",
+             geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(database + " cannot be written (the file is read-only): its "
+                                         "settings are read, and changes are kept in memory only"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(fileBytes(database), before);
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+    EXPECT_EQ(readProgress(database).money, 4321);
+  }
 }
 
 }  // namespace

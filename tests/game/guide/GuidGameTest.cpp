@@ -131,7 +131,9 @@ TEST_F(GuidGameTest, AFullerRosterIsTaughtToScrollTheCards) {
   for (const int id : std::vector<int>(save.GetUnit())) {
     const sUnitUpgradeInfo* info = DataCenter::GetInstance()->GetUnitUpgradeInfo(id);
     ASSERT_NE(info, nullptr);
-    if (info->unitID == 0) save.ReplaceUnit(id, info->nextID);
+    if (info->unitID == 0) {
+      ASSERT_TRUE(save.ReplaceUnit(id, info->nextID));
+    }
   }
   ASSERT_GE(save.GetUnit().size(), static_cast<size_t>(GuidManager::s_nSlideUnitMinUnits));
   battle = EnterBattle(2);
