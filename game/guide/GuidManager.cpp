@@ -1,11 +1,11 @@
 #include "guide/GuidManager.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/GameScene.h"
 #include "app/Utils.h"
 #include "bridge/ActivityBridge.h"
+#include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr const char* kLogTag = "guide";
 constexpr const char* kLayoutFile = "UI/GuidTips.csb";
 constexpr const char* kStepKey = "guidStep";
 constexpr const char* kFirstGameKey = "firstGame";
@@ -31,8 +32,8 @@ std::string FlagKey(int index) {
 void ReportRefusedWrite(const std::string& key, bool stored) {
   if (stored) return;
   const std::string& path = engine::SettingsStore::shared().path();
-  std::fprintf(stderr, "varnok: guide progress \"%s\" not stored: %s refused the write\n",
-               key.c_str(), path.empty() ? "the in-memory settings store" : path.c_str());
+  engine::logWarning(kLogTag, "guide progress \"%s\" not stored: %s refused the write", key.c_str(),
+                     path.empty() ? "the in-memory settings store" : path.c_str());
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ bool GuidManager::init() {
 
   m_tipsLayout = engine::LayoutLoader::load(kLayoutFile);
   if (!m_tipsLayout) {
-    std::fprintf(stderr, "varnok: no guide: %s cannot be loaded\n", kLayoutFile);
+    engine::logError(kLogTag, "no guide: %s cannot be loaded", kLayoutFile);
     return false;
   }
   addChild(m_tipsLayout);
