@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=<build> -DCONSUMER_SOURCE=<tests/consumer> -DWORK_DIR=<dir> -DGENERATOR=<g>
-#       [-DFLAGS=<compiler and linker flags>] -P RunConsumer.cmake
+#       -DDESKTOP_SOURCE=<desktop/> [-DFLAGS=<compiler and linker flags>] -P RunConsumer.cmake
 # Installs the build into WORK_DIR/prefix and builds and runs the consumer against it, once
-# through find_package(Varnok) and once through varnok.pc.
+# through find_package(Varnok) and once through varnok.pc. The first way also builds the desktop
+# player from DESKTOP_SOURCE against the installed tree and plays a few frames headless.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
@@ -23,7 +24,7 @@ foreach(way IN ITEMS cmake pkgconfig)
   set(build ${WORK_DIR}/build-${way})
   if(way STREQUAL "cmake")
     set(environment "")
-    set(found -DCMAKE_PREFIX_PATH=${prefix})
+    set(found -DCMAKE_PREFIX_PATH=${prefix} -DVARNOK_DESKTOP_SOURCE=${DESKTOP_SOURCE})
   else()
     set(environment PKG_CONFIG_PATH=${pcDir})
     set(found "")
@@ -39,3 +40,11 @@ foreach(way IN ITEMS cmake pkgconfig)
     message(FATAL_ERROR "the consumer (${way}) stored no settings in ${WORK_DIR}/data-${way}")
   endif()
 endforeach()
+
+set(playerData ${WORK_DIR}/data-player)
+file(MAKE_DIRECTORY ${playerData})
+run("playing the player built from the installed tree" ${WORK_DIR}/build-cmake/varnok
+    --headless --frames 30 --data-dir ${playerData})
+if(NOT EXISTS ${playerData}/settings.db)
+  message(FATAL_ERROR "the player built from the installed tree stored no settings")
+endif()
