@@ -38,5 +38,6 @@ install(FILES ${PROJECT_BINARY_DIR}/VarnokConfig.cmake
 # moved afterwards still works.
 file(RELATIVE_PATH VARNOK_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" VARNOK_PC_TO_PREFIX "${VARNOK_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/varnok.pc.in ${PROJECT_BINARY_DIR}/varnok.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/varnok.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
