@@ -81,7 +81,6 @@ bool EnergyManager::UseEnergy(int n) {
   // A spend the store did not keep is no spend: the battle must not start on it.
   m_curEnergyUnitNum = lives;
   m_refillBeginTime = begin;
-  WriteToBlock();
   return false;
 }
 
@@ -100,13 +99,6 @@ int EnergyManager::RemainOf(int total) const {
   return elapsed < total ? static_cast<int>(total - elapsed) : 0;
 }
 
-sGlobalData* EnergyManager::WriteToBlock() const {
-  sGlobalData* block = SaveDataCenter::GetInstance()->GetGlobalData(true);
-  block->energyUnitNum = m_curEnergyUnitNum;
-  block->refillBeginTime = m_refillBeginTime;
-  return block;
-}
-
 bool EnergyManager::SaveEnergyData() {
-  return SaveDataCenter::GetInstance()->SaveGlobalData(WriteToBlock());
+  return SaveDataCenter::GetInstance()->SaveEnergy(m_curEnergyUnitNum, m_refillBeginTime);
 }

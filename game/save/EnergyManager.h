@@ -5,8 +5,6 @@
 
 #include "engine/base/Ref.h"
 
-struct sGlobalData;
-
 class EnergyManager : public engine::Ref {
  public:
   static constexpr int s_nMaxEnergyUnitNum = 8;
@@ -49,9 +47,7 @@ class EnergyManager : public engine::Ref {
 
   // Seconds still to run of a wait of `total` seconds from the begin time.
   int RemainOf(int total) const;
-  // Writes the lives and the begin time into the working global block.
-  sGlobalData* WriteToBlock() const;
-  // WriteToBlock, then stores the block: one write for both. False when the store refused it.
+  // Stores the lives and the begin time in one write; false when the store refused it.
   bool SaveEnergyData();
 
   static EnergyManager* s_pInstance;

@@ -1,5 +1,6 @@
 #include "ui/MainWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kFlagEffect = "UpgradeFlag";
 constexpr const char* kArrowEffect = "Arrow";
 const engine::Vec2 kUnitFlagPoint(104, 23);
 const engine::Vec2 kItemFlagPoint(129, 23);
@@ -30,11 +30,6 @@ std::string Numbered(const char* prefix, int number) {
   return prefix + std::to_string(number);
 }
 
-template <typename Kind>
-Kind* Find(engine::Node* root, const std::string& name) {
-  return dynamic_cast<Kind*>(WndBase::GetWidgetByName(root, name));
-}
-
 }  // namespace
 
 engine::RefPtr<MainWnd> MainWnd::create() {
@@ -43,21 +38,21 @@ engine::RefPtr<MainWnd> MainWnd::create() {
 
 bool MainWnd::init() {
   if (!WndBase::init("UI/MainWnd.csb", s_nGreyAlpha)) return false;
-  m_scrollView = Find<engine::ScrollView>(m_root.get(), "scrollView");
+  m_scrollView = FindWidget<engine::ScrollView>(m_root.get(), "scrollView");
   if (m_scrollView != nullptr) m_scrollView->setScrollBarEnabled(false);
   FindStages();
 
   engine::Node* unitButton = GetWidgetByName(m_root.get(), "btnUnit");
   engine::Node* itemButton = GetWidgetByName(m_root.get(), "btnItem");
-  m_soundButton = Find<engine::Button>(m_root.get(), "btnSound");
+  m_soundButton = FindWidget<engine::Button>(m_root.get(), "btnSound");
   HookClick(unitButton, [this] { OnUnitClick(); });
   HookClick(itemButton, [this] { OnItemClick(); });
   HookClick(m_soundButton, [this] { OnSoundClick(); });
-  m_coinText = Find<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
-  m_lifeText = Find<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
+  m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
+  m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
-  m_unitFlag = AttachFlag(unitButton, kUnitFlagPoint);
-  m_itemFlag = AttachFlag(itemButton, kItemFlagPoint);
+  m_unitFlag = AttachUpgradeFlag(unitButton, kUnitFlagPoint, 1.0f);
+  m_itemFlag = AttachUpgradeFlag(itemButton, kItemFlagPoint, 1.0f);
   m_arrow = ParticleManager::GetInstance()->CreateParticle(kArrowEffect);
   if (m_arrow) {
     m_arrow->setRotation(kArrowRotation);
@@ -77,28 +72,19 @@ void MainWnd::FindStages() {
     engine::Node* bg = GetWidgetByName(m_scrollView, Numbered("bg", page));
     if (bg == nullptr) break;
     for (int slot = 1; slot <= s_nMaxSearch; ++slot) {
-      auto* node = Find<engine::Widget>(bg, Numbered("stage", slot));
+      auto* node = FindWidget<engine::Widget>(bg, Numbered("stage", slot));
       if (node == nullptr) break;
       sStageBtnInfo info;
       info.node = node;
-      info.btn = Find<engine::Button>(node, "btn");
-      info.num = Find<engine::Text>(node, "num");
-      info.star = Find<engine::ImageView>(node, "star");
+      info.btn = FindWidget<engine::Button>(node, "btn");
+      info.num = FindWidget<engine::Text>(node, "num");
+      info.star = FindWidget<engine::ImageView>(node, "star");
       const int index = static_cast<int>(m_stages.size());
       HookClick(info.btn, [this, index] { OnStageClick(index); });
       if (info.num != nullptr) info.num->setString(std::to_string(++number));
       m_stages.push_back(info);
     }
   }
-}
-
-engine::RefPtr<ParticleBase> MainWnd::AttachFlag(engine::Node* button, engine::Vec2 point) {
-  if (button == nullptr) return nullptr;
-  engine::RefPtr<ParticleBase> flag = ParticleManager::GetInstance()->CreateParticle(kFlagEffect);
-  if (!flag) return nullptr;
-  flag->setPosition(point);
-  button->addChild(flag);
-  return flag;
 }
 
 void MainWnd::OnShow() {
@@ -116,7 +102,7 @@ void MainWnd::OnShow() {
     }
   }
   ShowSoundState(SoundManager::GetInstance()->IsMusicOpen());
-  for (ParticleBase* flag : {m_unitFlag.get(), m_itemFlag.get()}) {
+  for (ParticleBase* flag : {m_unitFlag, m_itemFlag}) {
     if (flag != nullptr) flag->Restart();
   }
   UpdateUpgradeFlag();
@@ -130,7 +116,7 @@ void MainWnd::OnHide() {
 
 void MainWnd::update(float /*dt*/) {
   if (m_coinText != nullptr) {
-    m_coinText->setString(std::to_string(SaveDataCenter::GetInstance()->GetMoney()));
+    m_coinText->setString(std::to_string(GetSpendableGold()));
   }
   if (m_lifeText == nullptr) return;
   const EnergyManager* energy = EnergyManager::GetInstance();
@@ -182,8 +168,8 @@ void MainWnd::UpdateUpgradeFlag() {
   }
   bool item = false;
   for (int i = 0; i < 3; ++i) item = item || CanUpgradeItem(GetItemLevel(i), gold);
-  if (m_unitFlag) m_unitFlag->setVisible(unit);
-  if (m_itemFlag) m_itemFlag->setVisible(item);
+  if (m_unitFlag != nullptr) m_unitFlag->setVisible(unit);
+  if (m_itemFlag != nullptr) m_itemFlag->setVisible(item);
 }
 
 void MainWnd::OnStageClick(int index) {

@@ -43,7 +43,7 @@ class MainWnd : public WndBase {
   void OnShow() override;
   // Stops the per-frame update.
   void OnHide() override;
-  // The gold, and the lives or the time to the next life as "m:ss".
+  // The gold (none below 0), and the lives or the time to the next life as "m:ss".
   void update(float dt) override;
 
   // Stars and the enabled state of one stage, or of every stage for -1.
@@ -62,16 +62,14 @@ class MainWnd : public WndBase {
   int GetCurrentStage() const;
   // Non-owning; null when the effect cannot be built.
   ParticleBase* GetArrow() const { return m_arrow.get(); }
-  ParticleBase* GetUnitFlag() const { return m_unitFlag.get(); }
-  ParticleBase* GetItemFlag() const { return m_itemFlag.get(); }
+  ParticleBase* GetUnitFlag() const { return m_unitFlag; }
+  ParticleBase* GetItemFlag() const { return m_itemFlag; }
 
  protected:
   MainWnd() = default;
 
  private:
   void FindStages();
-  // A new "UpgradeFlag" effect on the button at the point; null when either is missing.
-  static engine::RefPtr<ParticleBase> AttachFlag(engine::Node* button, engine::Vec2 point);
   void CentreOn(const engine::Node& stage);
   void ShowSoundState(bool on);
 
@@ -80,7 +78,8 @@ class MainWnd : public WndBase {
   engine::Button* m_soundButton = nullptr;
   engine::Text* m_coinText = nullptr;
   engine::Text* m_lifeText = nullptr;
-  engine::RefPtr<ParticleBase> m_unitFlag;
-  engine::RefPtr<ParticleBase> m_itemFlag;
+  // Owned by their buttons.
+  ParticleBase* m_unitFlag = nullptr;
+  ParticleBase* m_itemFlag = nullptr;
   engine::RefPtr<ParticleBase> m_arrow;
 };

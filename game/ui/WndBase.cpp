@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "app/Utils.h"
+#include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/FindByName.h"
 #include "engine/ui/LayoutLoader.h"
+#include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
 
 std::function<engine::Node*()> WndBase::s_battleSceneHook;
@@ -91,6 +93,26 @@ void WndBase::ScrollToCentre(engine::ScrollView& view, const engine::Node& node)
   // edge centres as well.
   const float x = view.convertToNodeSpace(node.convertToWorldSpace(anchor)).x;
   view.jumpToPercentHorizontal(std::clamp((x - viewWidth * 0.5f) / range * 100, 0.0f, 100.0f));
+}
+
+ParticleBase* WndBase::AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale) {
+  if (parent == nullptr) return nullptr;
+  engine::RefPtr<ParticleBase> flag = ParticleManager::GetInstance()->CreateParticle("UpgradeFlag");
+  if (!flag) return nullptr;
+  flag->setScale(scale);
+  flag->setPosition(point);
+  parent->addChild(flag);
+  return flag.get();
+}
+
+void WndBase::Pulse(engine::Node* node, float scale, float seconds, bool forever, int tag) {
+  if (node == nullptr) return;
+  node->stopActionsByTag(tag);
+  node->setScale(1.0f);
+  std::unique_ptr<engine::Action> pulse = engine::Sequence::create(
+      engine::ScaleTo::create(seconds, scale), engine::ScaleTo::create(seconds, 1.0f));
+  if (forever) pulse = engine::RepeatForever::create(std::move(pulse));
+  if (engine::Action* running = node->runAction(std::move(pulse))) running->setTag(tag);
 }
 
 void WndBase::PauseBattleScene() {

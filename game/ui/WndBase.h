@@ -13,6 +13,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
+class ParticleBase;
+
 class WndBase : public engine::Node {
  public:
   // What WndBase itself answers from GetWndType(): no window class has it.
@@ -51,6 +53,11 @@ class WndBase : public engine::Node {
   // Depth first in child order, root itself first: the first node named `name`; null when
   // none is (or root is null). Non-owning.
   static engine::Node* GetWidgetByName(engine::Node* root, const std::string& name);
+  // GetWidgetByName when the node found is of that kind; null otherwise.
+  template <typename Kind>
+  static Kind* FindWidget(engine::Node* root, const std::string& name) {
+    return dynamic_cast<Kind*>(GetWidgetByName(root, name));
+  }
 
   // Tells the windows that pause a battle which node is the battle scene (null when there is
   // none); the battle scene installs it. An empty hook means no battle is ever paused.
@@ -71,6 +78,14 @@ class WndBase : public engine::Node {
   // Scrolls the view sideways so that the node's anchor comes to the view's middle, as far as
   // the content reaches; nothing when the content is no wider than the view.
   static void ScrollToCentre(engine::ScrollView& view, const engine::Node& node);
+
+  // A new "UpgradeFlag" effect added to the parent at the point and scale; null (nothing added)
+  // when the parent is null or the effect cannot be built. The parent owns it.
+  static ParticleBase* AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale);
+
+  // Scales the node to `scale` and back to 1, `seconds` each way, once or forever, as an action
+  // tagged `tag`; a pulse still running under the tag is stopped first. Nothing for null.
+  static void Pulse(engine::Node* node, float scale, float seconds, bool forever, int tag);
 
   // For the windows shown over a battle: pause the battle scene's whole tree except this
   // window's subtree, and resume all of it. Both act only while the battle scene is the running

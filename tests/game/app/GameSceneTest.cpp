@@ -29,6 +29,8 @@
 #include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
+#include "support/LockHolder.h"
+#include "support/TestFolder.h"
 #include "ui/PauseWnd.h"
 #include "ui/ResultWnd.h"
 #include "ui/UIManager.h"
@@ -361,7 +363,7 @@ TEST_F(GameSceneTest, WinRecordsStarsOnlyUpwardAndOpensTheNextStage) {
   EXPECT_EQ(save().GetMaxStageIndex(), 1);
   EXPECT_EQ(save().GetGlobalData(false)->money, 100 + 300 + 200);
 
-  save().SetMaxStageIndex(4);
+  EXPECT_TRUE(save().SetMaxStageIndex(4));
   WinWith(kStageUnlockElsewhere, 0);
   EXPECT_EQ(save().GetMaxStageIndex(), 4);
 }
@@ -423,6 +425,28 @@ TEST_F(GameSceneTest, WinWithoutTheUnlockInTheRosterOpensTheResultWindow) {
     EXPECT_TRUE(Shows(ResultWnd::s_nWndType)) << "stage " << stage;
     EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType)) << "stage " << stage;
   }
+}
+
+TEST_F(GameSceneTest, AWinTheStoreRefusesUnlocksNothingAndShowsTheResult) {
+  const engine::testing::TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  engine::testing::LockHolder rival(file);
+  UIManager::ResetForTest();
+  SaveDataCenter::ResetForTest();
+  engine::SettingsStore::setShared(engine::SettingsStore::open(file, 50));
+  ASSERT_TRUE(save().Create());
+  const std::vector<int> roster = save().GetUnit();
+  ASSERT_TRUE(rival.hold());
+
+  const RefPtr<GameScene> scene = Enter(kStageUnlocking);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
+  EXPECT_EQ(save().GetUnit(), roster);
+  EXPECT_EQ(save().GetMaxStageIndex(), 0);
+  EXPECT_EQ(save().GetStageStar(kStageUnlocking), 0);
+  EXPECT_EQ(save().GetMoney(), 0);
+  EXPECT_TRUE(Shows(ResultWnd::s_nWndType));
+  EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType));
 }
 
 TEST_F(GameSceneTest, BackKeyShowsThePauseWindow) {
