@@ -48,7 +48,7 @@ bool Step(int frames) {
 }
 
 void Touch(int phase, float x, float y) {
-  if (s_pApp == nullptr) return;
+  if (s_pApp == nullptr || phase < 0 || phase > 3) return;
   engine::Core& core = engine::Core::instance();
   // One finger: each touch starts where it went down and moves on from its last place.
   static engine::Touch s_touch;
@@ -67,10 +67,8 @@ void Touch(int phase, float x, float y) {
     case 2:
       events.dispatchTouchEnded(s_touch);
       break;
-    case 3:
-      events.dispatchTouchCancelled(s_touch);
-      break;
     default:
+      events.dispatchTouchCancelled(s_touch);
       break;
   }
 }
