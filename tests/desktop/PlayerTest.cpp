@@ -235,6 +235,27 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
   EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
 }
 
+TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
+  const engine::testing::TestFolder folder;
+  const std::string common = "--headless --scale 1 --seed 7 --stage 0 --frames 200 ";
+  ASSERT_EQ(play(folder, common + "--screenshot '" + folder.path("idle.png") + "'").exitCode, 0);
+  // The first card (design point 48, 54), then unit position 5 (140, 240) of the open lane.
+  const PlayerRun run = play(folder, common + "--tap 48,54@130 --tap 140,240@135 --screenshot '" +
+                                         folder.path("bought.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto idle = readPng(folder.path("idle.png"));
+  const auto bought = readPng(folder.path("bought.png"));
+  ASSERT_TRUE(idle && bought);
+  // The fighter stands over the position (image rows count from the top), and nowhere else
+  // on the field's left half does the picture change.
+  int changed = 0;
+  for (int y = 160; y < 250; ++y) {
+    for (int x = 110; x < 200; ++x) changed += idle->pixel(x, y) == bought->pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 500);
+  for (int x = 20; x < 100; ++x) EXPECT_TRUE(idle->pixel(x, 300) == bought->pixel(x, 300)) << x;
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
@@ -242,7 +263,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
            "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--place 11@3", "--tap 1,2", "--tap x,2@3", "--tap 800,2@3", "--tap 1@2,3",
+           "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);

@@ -61,9 +61,7 @@ class BattleTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The fixtures first; the shipped content behind them brings the HUD's layouts.
-    engine::FileReader::shared().setSearchPaths(
-        {std::string(VARNOK_TEST_FIXTURES) + "/battle", VARNOK_TEST_ASSETS});
+    engine::FileReader::shared().setSearchPaths(SearchPaths());
     engine::Random::shared().seed(kSeed);
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
@@ -86,6 +84,11 @@ class BattleTest : public engine::testing::EngineTest {
     WndBase::SetBattleSceneHook(nullptr);
     engine::SettingsStore::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
+  }
+
+  // The fixtures first; the shipped content behind them brings the HUD's layouts.
+  virtual std::vector<std::string> SearchPaths() const {
+    return {std::string(VARNOK_TEST_FIXTURES) + "/battle", VARNOK_TEST_ASSETS};
   }
 
   // Runs the stage's battle, past its first frame, with no waves: the field holds only what the
