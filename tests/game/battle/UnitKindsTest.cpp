@@ -14,9 +14,10 @@ using battle_test::StandingEnemy;
 using engine::RefPtr;
 
 // Units of tests/fixtures/hud/Config/UnitConfig.xml.
-constexpr int kGun = 11;    // magazine 1
-constexpr int kSplit = 12;  // magazine 5
-constexpr int kLaser = 13;  // magazine 3, strikes for 5; its effect raises five events
+constexpr int kGun = 11;     // magazine 1
+constexpr int kSplit = 12;   // magazine 5
+constexpr int kLaser = 13;   // magazine 3, strikes for 5; its effect raises five events
+constexpr int kFlamer = 14;  // magazine 2, strikes for 4; its effect raises three events
 constexpr int kStartFrames = 12;
 
 class UnitKindsTest : public hud_test::HudTest {
@@ -79,34 +80,45 @@ TEST_F(UnitKindsTest, ADoubleScatterGunFiresFourBulletsAnEventForOneOfItsMagazin
   ASSERT_EQ(bullets.size(), 4u);
   EXPECT_EQ(unit->GetBulletCount(), 4);
   std::vector<engine::Vec2> directions;
+  directions.reserve(bullets.size());
   for (const Bullet* bullet : bullets) directions.push_back(bullet->GetDirect());
   EXPECT_EQ(directions,
             (std::vector<engine::Vec2>{{1, 0}, {1, 0}, {0.8660254f, 0.5f}, {0.8660254f, -0.5f}}));
 }
 
-TEST_F(UnitKindsTest, ALaserStrikesOnEveryEffectEventAndRunsEmptyOnTheThird) {
-  ASSERT_TRUE(Enter());
-  const RefPtr<StandingEnemy> near = AddEnemy({250, 100}, 1000);
-  const RefPtr<StandingEnemy> far = AddEnemy({380, 100}, 1000);
-  const RefPtr<Unit> unit = Place(kLaser);
-  ASSERT_NE(unit, nullptr);
-  ASSERT_EQ(unit->GetArmature()->armatureName(), "UnitLaser1");
+TEST_F(UnitKindsTest, EffectKindsStrikeOnEveryEventOfTheirEffectAndStayIdle) {
+  struct Case {
+    int unit;
+    const char* armature;
+    float damage;
+    std::vector<int> magazine;  // after each strike: a laser spends first, a flame never
+  };
+  for (const Case& c :
+       {Case{kLaser, "UnitLaser1", 5, {2, 1, 0, 0, 0}}, Case{kFlamer, "UnitFire1", 4, {2, 2, 2}}}) {
+    SCOPED_TRACE(c.armature);
+    ASSERT_TRUE(Enter());
+    const RefPtr<StandingEnemy> near = AddEnemy({250, 100}, 1000);
+    const RefPtr<StandingEnemy> far = AddEnemy({380, 100}, 1000);
+    const RefPtr<Unit> unit = Place(c.unit);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->GetArmature()->armatureName(), c.armature);
 
-  // The magazine after each strike; the unit never leaves idle for an attack.
-  std::vector<int> magazine;
-  for (int frame = 0; frame < 60; ++frame) {
-    const size_t before = near->hits.size();
-    step();
-    EXPECT_NE(unit->GetState(), Creature::s_nStateAttack);
-    if (near->hits.size() > before) magazine.push_back(unit->GetBulletCount());
+    std::vector<int> magazine;
+    for (int frame = 0; frame < 60; ++frame) {
+      const size_t before = near->hits.size();
+      step();
+      EXPECT_NE(unit->GetState(), Creature::s_nStateAttack);
+      if (near->hits.size() > before) magazine.push_back(unit->GetBulletCount());
+    }
+    EXPECT_EQ(magazine, c.magazine);
+    EXPECT_EQ(near->hits, std::vector<float>(c.magazine.size(), c.damage));
+    EXPECT_EQ(far->hits, std::vector<float>(c.magazine.size(), c.damage));
+    EXPECT_EQ(unit->GetState(), Creature::s_nStateIdle);
+    // Only the laser runs empty, and shows it.
+    const bool empty = c.magazine.back() == 0;
+    EXPECT_EQ(unit->GetReloadEffect() != nullptr && unit->GetReloadEffect()->isVisible(), empty);
+    EXPECT_TRUE(Bullets().empty());
   }
-  EXPECT_EQ(magazine, (std::vector<int>{2, 1, 0, 0, 0}));
-  EXPECT_EQ(near->hits, (std::vector<float>(5, 5)));
-  EXPECT_EQ(far->hits, (std::vector<float>(5, 5)));
-  EXPECT_EQ(unit->GetState(), Creature::s_nStateIdle);
-  ASSERT_NE(unit->GetReloadEffect(), nullptr);
-  EXPECT_TRUE(unit->GetReloadEffect()->isVisible());
-  EXPECT_TRUE(Bullets().empty());
 }
 
 TEST_F(UnitKindsTest, ADyingLaserRefusesItsAttack) {
