@@ -100,7 +100,8 @@ class BattleWnd : public WndBase {
   int GetUnitId(int lane, int column) const;
 
   // The panel over the field with the stage plan's enemy kinds and counts, shown with the
-  // window; the first touch anywhere closes it and goes on to whatever it touched.
+  // window once the guide is over; the first touch anywhere closes it and goes on to whatever
+  // it touched.
   bool IsWavePreviewShown() const;
   // The counts the panel shows, by enemy id (WavePlan::CountEnemies of the stage's plan).
   const std::map<int, int>& GetWavePreview() const { return m_previewCounts; }

@@ -7,6 +7,7 @@
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/BattleWnd.h"
 
@@ -60,7 +61,8 @@ void BattleWnd::ShowWavePreview() {
   if (plan != nullptr) m_previewCounts = WavePlan::CountEnemies(*plan);
   MarkWaveStarts();
   if (m_wavePreview == nullptr) return;
-  m_wavePreview->setVisible(!m_previewCounts.empty());
+  // While lessons remain, the guide's tips have the field to themselves.
+  m_wavePreview->setVisible(!m_previewCounts.empty() && GuidManager::IsGuidOver());
   if (m_waveKinds == nullptr || !m_waveKindTemplate) return;
 
   const std::string& times = DataCenter::GetInstance()->GetStringResInfo("wavePreviewCount");
