@@ -7,6 +7,7 @@
 
 #include "battle/WavePlan.h"
 #include "config/ConfigRecords.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/ui/HudTest.h"
 
@@ -87,6 +88,14 @@ TEST_F(WavePreviewTest, TheBattleOpensOnTheComingEnemiesUntilTheFirstTouchWhichG
   TapCard(0);
   EXPECT_FALSE(hud().IsWavePreviewShown());
   EXPECT_EQ(hud().GetSelectedCard(), 0);
+}
+
+TEST_F(WavePreviewTest, ANewPlayersGuideHasTheFieldToItself) {
+  ASSERT_TRUE(engine::SettingsStore::shared().setInt("guidStep", 0));
+  ASSERT_TRUE(Enter(kStage));
+  EXPECT_FALSE(hud().IsWavePreviewShown());
+  // The bar still marks the waves.
+  EXPECT_EQ(hud().GetWaveMarks().size(), 1u);
 }
 
 }  // namespace
