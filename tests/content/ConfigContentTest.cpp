@@ -265,7 +265,9 @@ TEST_F(ConfigContent, TheFirstTwoLinesAreOpenAndStagesUnlockEachOtherLineOnce) {
   for (size_t k = 1; k < unlockAt.size(); ++k) {
     EXPECT_GE(unlockAt[k] - unlockAt[k - 1], 2u) << "stage index " << unlockAt[k];
   }
-  if (!unlockAt.empty()) EXPECT_LT(unlockAt.back() + 1, stages.size());
+  if (!unlockAt.empty()) {
+    EXPECT_LT(unlockAt.back() + 1, stages.size());
+  }
 }
 
 TEST_F(ConfigContent, TheGuidedBattlesCanBePlayedAsTheLessonsExpect) {
