@@ -59,14 +59,49 @@ void SdlRenderer::drawTriangles(const Vec2* corners, size_t count, const AffineT
                                 Color4B color) {
   if (count < 3 || color.a == 0) return;
   const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
-  std::vector<SDL_Vertex> vertices;
   const size_t used = count - count % 3;
-  vertices.reserve(used);
+  vertices_.clear();
   for (size_t i = 0; i < used; ++i)
-    vertices.push_back({toPixels(world, corners[i]), sdlColor, {0, 0}});
-  if (SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+    vertices_.push_back({toPixels(world, corners[i]), sdlColor, {0, 0}});
+  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                          nullptr, 0) != 0) {
     logSdlError("SDL_RenderGeometry");
+  }
+}
+
+void SdlRenderer::drawQuads(const Texture* texture, const QuadCorner* corners, size_t quadCount,
+                            const AffineTransform& world, BlendMode blend) {
+  if (quadCount == 0) return;
+  SDL_Texture* device = texture ? upload(*texture) : nullptr;
+  if (texture && !device) return;
+  vertices_.clear();
+  indices_.clear();
+  for (size_t i = 0; i < quadCount * 4; ++i) {
+    const QuadCorner& corner = corners[i];
+    vertices_.push_back({toPixels(world, corner.position),
+                         {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
+                         {corner.texCoord.x, corner.texCoord.y}});
+  }
+  // Each quad as two triangles from its first corner, as drawTexture() makes them.
+  for (int quad = 0; quad < static_cast<int>(quadCount); ++quad) {
+    const int first = quad * 4;
+    for (const int corner : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + corner);
+  }
+  const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (device) {
+    SDL_SetTextureBlendMode(device, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
+  if (SDL_RenderGeometry(renderer_, device, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size())) != 0) {
+    logSdlError("SDL_RenderGeometry");
+  }
+  // Everything else draws with alpha blending.
+  if (device) {
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 }
 

@@ -22,6 +22,8 @@ class SdlRenderer : public Renderer {
                    const AffineTransform& world, Color4B tint) override;
   void drawTriangles(const Vec2* corners, size_t count, const AffineTransform& world,
                      Color4B color) override;
+  void drawQuads(const Texture* texture, const QuadCorner* corners, size_t quadCount,
+                 const AffineTransform& world, BlendMode blend) override;
   void pushClip(const Rect& rect, const AffineTransform& world) override;
   void popClip() override;
 
@@ -42,6 +44,9 @@ class SdlRenderer : public Renderer {
   std::unordered_map<const Texture*, Upload> uploads_;
   // Output pixels, each already within the one below it.
   std::vector<SDL_Rect> clips_;
+  // Kept between frames so that batches and triangles allocate only while they grow.
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
   float scaleX_ = 1;
   float scaleY_ = 1;
   float height_ = 0;
