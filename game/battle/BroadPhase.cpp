@@ -65,6 +65,7 @@ void BroadPhase::Build() const {
   m_origin = {minX, minY};
   m_side =
       std::max({m_cellSize, (maxX - minX) / kMaxCellsPerSide, (maxY - minY) / kMaxCellsPerSide});
+  m_inverseSide = 1.0f / m_side;
   m_columns = std::min(static_cast<int>((maxX - minX) / m_side) + 1, kMaxCellsPerSide + 1);
   m_rows = std::min(static_cast<int>((maxY - minY) / m_side) + 1, kMaxCellsPerSide + 1);
 
@@ -92,8 +93,9 @@ void BroadPhase::Build() const {
 
 BroadPhase::sCellRange BroadPhase::CellsOf(const engine::Rect& area) const {
   auto cell = [this](float at, float origin, int count) {
-    const float index = std::floor((at - origin) / m_side);
-    return static_cast<int>(std::clamp(index, 0.0f, static_cast<float>(count - 1)));
+    const float index = (at - origin) * m_inverseSide;
+    if (!(index > 0.0f)) return 0;  // also what lies before the grid
+    return std::min(static_cast<int>(index), count - 1);
   };
   return {cell(area.minX(), m_origin.x, m_columns), cell(area.minY(), m_origin.y, m_rows),
           cell(area.maxX(), m_origin.x, m_columns), cell(area.maxY(), m_origin.y, m_rows)};

@@ -53,6 +53,7 @@ class BroadPhase {
   mutable bool m_built = true;
   mutable engine::Vec2 m_origin;
   mutable float m_side = 0;  // of the cells as built: larger than asked for a wide spread
+  mutable float m_inverseSide = 0;
   mutable int m_columns = 0;
   mutable int m_rows = 0;
   // Cell c holds m_cellItems[m_cellStart[c] .. m_cellStart[c + 1]), entry indexes ascending.

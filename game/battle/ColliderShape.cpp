@@ -88,6 +88,7 @@ Bounds AroundPoint(Vec2 centre, float halfWidth, float halfHeight) {
 
 Bounds BoundsOf(const ColliderBox& box, const Pose& pose) {
   const Vec2 half = HalfSize(box);
+  if (pose.angle == 0.0f) return AroundPoint(BoxCentre(box, pose), half.x, half.y);
   const float cosine = std::fabs(std::cos(pose.angle)), sine = std::fabs(std::sin(pose.angle));
   return AroundPoint(BoxCentre(box, pose), cosine * half.x + sine * half.y,
                      sine * half.x + cosine * half.y);
@@ -113,7 +114,12 @@ struct PlacedBox {
 PlacedBox Place(const ColliderBox& box, const Pose& pose) {
   const Vec2 half = HalfSize(box);
   PlacedBox placed;
-  placed.polygon.SetAsBox(half.x, half.y, b2Vec2(0.0f, 0.0f), pose.angle);
+  // Unturned, the plain form gives the very same polygon without Box2D's sine and cosine.
+  if (pose.angle == 0.0f) {
+    placed.polygon.SetAsBox(half.x, half.y);
+  } else {
+    placed.polygon.SetAsBox(half.x, half.y, b2Vec2(0.0f, 0.0f), pose.angle);
+  }
   placed.transform = TranslationTo(BoxCentre(box, pose));
   return placed;
 }
@@ -257,30 +263,28 @@ bool ColliderShape::ColliderThing(const Thing* a, const Thing* b, ColliderInfo* 
   return false;
 }
 
-bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Vec2 pos, float angle,
-                            float maxFraction, RayCastInfo* info) {
-  const Pose pose{pos, angle};
-  const Vec2 end = start + ray;
-  if (shape == nullptr || !IsFinite(start) || !IsFinite(end) || !IsFinite(pose) ||
-      !std::isfinite(maxFraction)) {
-    return false;
-  }
+namespace {
+
+// The ray test of RayCast() on checked input; `reach` is the ray's bounds (none for a negative
+// maximum fraction), worked out once by callers that test several shapes.
+bool RayCastPlaced(Vec2 start, Vec2 ray, const ColliderShape& shape, const Pose& pose,
+                   float maxFraction, const std::optional<Bounds>& reach, RayCastInfo* info) {
   // Most rays of a frame pass far from most shapes. A negative reach is left to Box2D.
-  if (maxFraction >= 0.0f) {
-    const std::optional<Bounds> bounds = BoundsOf(*shape, pose);
-    if (!bounds || !bounds->Overlaps(BoundsOfRay(start, ray, maxFraction))) return false;
+  if (reach) {
+    const std::optional<Bounds> bounds = BoundsOf(shape, pose);
+    if (!bounds || !bounds->Overlaps(*reach)) return false;
   }
   b2RayCastInput input;
   input.p1 = ToB2(start);
-  input.p2 = ToB2(end);
+  input.p2 = ToB2(start + ray);
   input.maxFraction = maxFraction;
   b2RayCastOutput output;
   bool hit = false;
-  if (shape->GetType() == s_nTypeBox) {
-    const PlacedBox placed = Place(AsBox(*shape), pose);
+  if (shape.GetType() == ColliderShape::s_nTypeBox) {
+    const PlacedBox placed = Place(AsBox(shape), pose);
     hit = placed.polygon.RayCast(&output, input, placed.transform, 0);
-  } else if (shape->GetType() == s_nTypeCircle) {
-    const PlacedCircle placed = Place(AsCircle(*shape), pose);
+  } else if (shape.GetType() == ColliderShape::s_nTypeCircle) {
+    const PlacedCircle placed = Place(AsCircle(shape), pose);
     hit = placed.circle.RayCast(&output, input, placed.transform, 0);
   }
   if (hit && info != nullptr) {
@@ -290,16 +294,38 @@ bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Ve
   return hit;
 }
 
+bool IsUsableRay(Vec2 start, Vec2 ray, float maxFraction) {
+  return IsFinite(start) && IsFinite(start + ray) && std::isfinite(maxFraction);
+}
+
+std::optional<Bounds> ReachOf(Vec2 start, Vec2 ray, float maxFraction) {
+  if (maxFraction < 0.0f) return std::nullopt;
+  return BoundsOfRay(start, ray, maxFraction);
+}
+
+}  // namespace
+
+bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Vec2 pos, float angle,
+                            float maxFraction, RayCastInfo* info) {
+  const Pose pose{pos, angle};
+  if (shape == nullptr || !IsUsableRay(start, ray, maxFraction) || !IsFinite(pose)) return false;
+  return RayCastPlaced(start, ray, *shape, pose, maxFraction, ReachOf(start, ray, maxFraction),
+                       info);
+}
+
 bool ColliderShape::RayCastThing(Vec2 start, Vec2 ray, const Thing* thing, float maxFraction,
                                  std::vector<RayCastInfo>* hits) {
   if (thing == nullptr) return false;
   const Pose pose = PoseOf(*thing);
+  if (!IsUsableRay(start, ray, maxFraction) || !IsFinite(pose)) return false;
+  const std::optional<Bounds> reach = ReachOf(start, ray, maxFraction);
   const std::vector<engine::RefPtr<ColliderShape>>& shapes = thing->GetCollider();
   const size_t first = hits != nullptr ? hits->size() : 0;
   for (size_t i = 0; i < shapes.size(); ++i) {
     RayCastInfo hit;
     hit.index = static_cast<unsigned>(i);
-    if (!RayCast(start, ray, shapes[i].get(), pose.position, pose.angle, maxFraction, &hit)) {
+    if (shapes[i] == nullptr ||
+        !RayCastPlaced(start, ray, *shapes[i], pose, maxFraction, reach, &hit)) {
       continue;
     }
     // Without a list the answer is known at the first hit.
