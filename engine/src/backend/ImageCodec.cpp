@@ -3,14 +3,23 @@
 #include <SDL_image.h>
 
 #include <cstddef>
-#include <cstring>
 
 #include "backend/SdlHandles.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
+void ImageCodec::prepare() {
+  // Once: SDL_image loads its format libraries here, which must not race.
+  static const bool ready = [] {
+    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) logSdlError("IMG_Init");
+    return true;
+  }();
+  static_cast<void>(ready);
+}
+
 std::optional<Image> ImageCodec::decode(const std::vector<uint8_t>& bytes) {
+  prepare();
   if (bytes.empty()) return std::nullopt;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!stream) return std::nullopt;
@@ -23,21 +32,29 @@ std::optional<Image> ImageCodec::decode(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<Image> ImageCodec::fromSurface(SDL_Surface* surface) {
-  const SdlSurface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-    logSdlError("SDL_ConvertSurfaceFormat");
-    return std::nullopt;
+  // Decoders mostly give RGBA already; only other layouts are converted first.
+  SdlSurface converted;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) {
+      logSdlError("SDL_ConvertSurfaceFormat");
+      return std::nullopt;
+    }
+    surface = converted.get();
   }
-  const size_t row = static_cast<size_t>(rgba->w) * 4;
-  std::vector<uint8_t> pixels(row * static_cast<size_t>(rgba->h));
-  if (SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&pixels[y * row],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                row);
+  if (surface->w <= 0 || surface->h <= 0) return std::nullopt;
+  const size_t row = static_cast<size_t>(surface->w) * 4;
+  if (SDL_LockSurface(surface) != 0) return std::nullopt;
+  // Copied row by row into reserved room: no zero fill of pixels about to be overwritten.
+  std::vector<uint8_t> pixels;
+  pixels.reserve(row * static_cast<size_t>(surface->h));
+  for (int y = 0; y < surface->h; ++y) {
+    const uint8_t* from =
+        static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    pixels.insert(pixels.end(), from, from + row);
   }
-  SDL_UnlockSurface(rgba.get());
-  return fromPixels(rgba->w, rgba->h, std::move(pixels));
+  SDL_UnlockSurface(surface);
+  return fromPixels(surface->w, surface->h, std::move(pixels));
 }
 
 std::optional<Image> ImageCodec::fromPixels(int width, int height, std::vector<uint8_t> pixels) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
+#include "scene/ImagePrefetch.h"
 
 namespace engine {
 
@@ -11,14 +12,40 @@ TextureCache& TextureCache::shared() {
   return *cache;
 }
 
+TextureCache::TextureCache() : prefetch_(std::make_unique<ImagePrefetch>()) {}
+TextureCache::~TextureCache() = default;
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+  Image::prepareDecoding();
+  for (const std::string& file : files) {
+    if (textures_.count(file) != 0 || prefetch_->has(file)) continue;
+    // Missing files are left to add(), which reports them.
+    if (auto bytes = FileReader::shared().readBytes(file)) prefetch_->add(file, std::move(*bytes));
+  }
+}
+
+void TextureCache::cancelPrefetch(const std::vector<std::string>& files) {
+  for (const std::string& file : files) prefetch_->drop(file);
+}
+
+void TextureCache::removeAll() {
+  prefetch_->clear();
+  textures_.clear();
+}
+
 RefPtr<Texture> TextureCache::add(const std::string& file) {
   if (auto found = textures_.find(file); found != textures_.end()) return found->second;
-  const auto bytes = FileReader::shared().readBytes(file);
-  if (!bytes) {
-    logDebug("texture", "no image file '%s'", file.c_str());
-    return nullptr;
+  std::optional<Image> image;
+  if (auto prefetched = prefetch_->take(file)) {
+    image = std::move(*prefetched);
+  } else {
+    const auto bytes = FileReader::shared().readBytes(file);
+    if (!bytes) {
+      logDebug("texture", "no image file '%s'", file.c_str());
+      return nullptr;
+    }
+    image = Image::decode(*bytes);
   }
-  std::optional<Image> image = Image::decode(*bytes);
   if (!image) {
     logDebug("texture", "'%s' is not an image", file.c_str());
     return nullptr;

@@ -2,12 +2,16 @@
 // decoded once however many sprites show it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Texture.h"
 
 namespace engine {
+
+class ImagePrefetch;
 
 // Main thread only.
 class TextureCache {
@@ -22,15 +26,26 @@ class TextureCache {
   bool add(const std::string& name, Image image);
   // Loads ahead of use; false when add() would give null.
   bool preload(const std::string& file) { return static_cast<bool>(add(file)); }
+  // Starts decoding image files on worker threads, ahead of their add(): that call then takes
+  // the decoded image (waiting for it if need be) instead of decoding it itself, and caches and
+  // reports exactly as it would have. Files already cached or missing are skipped.
+  void prefetch(const std::vector<std::string>& files);
+  // Drops what prefetch() holds of these files and no add() took.
+  void cancelPrefetch(const std::vector<std::string>& files);
   // Non-owning; null when nothing is cached under the name.
   Texture* get(const std::string& file) const;
   // Drops the cache's reference; sprites that show the texture keep it alive.
   void remove(const std::string& file);
-  void removeAll() { textures_.clear(); }
+  // Also drops what prefetch() still holds.
+  void removeAll();
   size_t size() const { return textures_.size(); }
 
  private:
+  TextureCache();
+  ~TextureCache();
+
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  std::unique_ptr<ImagePrefetch> prefetch_;
 };
 
 }  // namespace engine
