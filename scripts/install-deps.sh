@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   # engine
   libsqlite3-dev libcurl4-openssl-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
   # desktop player: its labels' font (found with fc-match) and a display for windowed runs
   fonts-dejavu-core fontconfig xvfb xauth
   # the Java bridge: jni.h for the engine, javac and the JVM for its tests

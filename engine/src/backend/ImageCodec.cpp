@@ -1,6 +1,7 @@
 #include "backend/ImageCodec.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstddef>
 
@@ -18,9 +19,39 @@ void ImageCodec::prepare() {
   static_cast<void>(ready);
 }
 
+namespace {
+
+// 8-bit RGB or RGBA PNGs in sRGB, the form of every picture the game ships, go straight into
+// the image's own memory with no intermediate surface: the same pixels SDL_image would give,
+// with less memory in flight. Anything else (palettes, grey, 16 bits, other colour spaces, not
+// a PNG) is left to SDL_image: nullopt.
+std::optional<Image> decodePlainPng(const std::vector<uint8_t>& bytes) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+  const bool plain = (png.format & PNG_FORMAT_FLAG_COLOR) != 0 &&
+                     (png.format & (PNG_FORMAT_FLAG_COLORMAP | PNG_FORMAT_FLAG_LINEAR)) == 0 &&
+                     (png.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) == 0;
+  if (!plain || png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return ImageCodec::fromPixels(static_cast<int>(png.width), static_cast<int>(png.height),
+                                std::move(pixels));
+}
+
+}  // namespace
+
 std::optional<Image> ImageCodec::decode(const std::vector<uint8_t>& bytes) {
-  prepare();
   if (bytes.empty()) return std::nullopt;
+  if (std::optional<Image> plain = decodePlainPng(bytes)) return plain;
+  prepare();
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!stream) return std::nullopt;
   const SdlSurface surface(IMG_Load_RW(stream, 1));
