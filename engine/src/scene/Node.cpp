@@ -119,11 +119,18 @@ void Node::setLocalZOrder(int z) {
 
 // --- Geometry ---------------------------------------------------------------------------------
 
-AffineTransform Node::nodeToParentTransform() const {
-  // Anchor to the origin, scale, rotate clockwise, then move to the position.
-  const float radians = -degreesToRadians(rotation_);
-  const float cosine = std::cos(radians), sine = std::sin(radians);
-  AffineTransform t;
+const AffineTransform& Node::nodeToParentTransform() const {
+  if (!transformDirty_) return transform_;
+  transformDirty_ = false;
+  // Anchor to the origin, scale, rotate clockwise, then move to the position. Unturned nodes
+  // need no sine and cosine: those of 0 are exactly 0 and 1.
+  float cosine = 1, sine = 0;
+  if (rotation_ != 0) {
+    const float radians = -degreesToRadians(rotation_);
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+  }
+  AffineTransform& t = transform_;
   t.a = cosine * scaleX_;
   t.b = sine * scaleX_;
   t.c = -sine * scaleY_;
@@ -148,16 +155,29 @@ Rect Node::boundingBox() const {
 
 // --- Look -------------------------------------------------------------------------------------
 
+namespace {
+
+uint8_t mixOpacity(uint8_t own, uint8_t up) {
+  return static_cast<uint8_t>(own * up / 255);
+}
+
+Color3B mixColor(Color3B own, Color3B up) {
+  return {static_cast<uint8_t>(own.r * up.r / 255), static_cast<uint8_t>(own.g * up.g / 255),
+          static_cast<uint8_t>(own.b * up.b / 255)};
+}
+
+}  // namespace
+
 uint8_t Node::displayedOpacity() const {
+  if (visiting_) return visitOpacity_;
   if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
-  return static_cast<uint8_t>(opacity_ * parent_->displayedOpacity() / 255);
+  return mixOpacity(opacity_, parent_->displayedOpacity());
 }
 
 Color3B Node::displayedColor() const {
+  if (visiting_) return visitColor_;
   if (!parent_ || !parent_->cascadeColor_) return color_;
-  const Color3B up = parent_->displayedColor();
-  return {static_cast<uint8_t>(color_.r * up.r / 255), static_cast<uint8_t>(color_.g * up.g / 255),
-          static_cast<uint8_t>(color_.b * up.b / 255)};
+  return mixColor(color_, parent_->displayedColor());
 }
 
 // --- Running scene ----------------------------------------------------------------------------
@@ -272,6 +292,10 @@ void Node::cleanup() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
   if (!visible_) return;
   const AffineTransform world = parentWorld.after(nodeToParentTransform());
+  // The parent, when it is being drawn too, knows its own displayed values at once.
+  visitOpacity_ = displayedOpacity();
+  visitColor_ = displayedColor();
+  visiting_ = true;
   sortChildren();
   // Indexes over the sorted list: drawing never changes the tree.
   size_t i = 0;
@@ -280,6 +304,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
   }
   draw(renderer, world);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+  visiting_ = false;
 }
 
 }  // namespace engine
