@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/action/ActionManager.h"
 #include "engine/core/Core.h"
@@ -115,6 +116,18 @@ void Node::setLocalZOrder(int z) {
   if (z == localZOrder_) return;
   localZOrder_ = z;
   if (parent_) parent_->childrenDirty_ = true;
+}
+
+void Node::orderChildren(bool (*behind)(const Node* a, const Node* b)) {
+  sortChildren();
+  // An insertion sort: stable, linear on an order that is nearly right already, and safe with
+  // an order that is not strict (a NaN position), since it never looks outside the list.
+  for (size_t i = 1; i < children_.size(); ++i) {
+    for (size_t j = i; j > 0 && behind(children_[j].get(), children_[j - 1].get()); --j) {
+      std::swap(children_[j], children_[j - 1]);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->localZOrder_ = static_cast<int>(i);
 }
 
 // --- Geometry ---------------------------------------------------------------------------------

@@ -297,6 +297,28 @@ TEST_F(NodeTest, TheDrawingWalkHandsCascadedColourAndOpacityDown) {
   EXPECT_EQ(leaf->drawnColor, (Color3B{255, 255, 128}));
 }
 
+TEST_F(NodeTest, OrderChildrenSortsInPlaceAndNumbersTheZOrders) {
+  RefPtr<Probe> root = Probe::create("root");
+  const struct {
+    const char* name;
+    float y;
+    int z;
+  } kids[] = {{"low", 10, 5}, {"high", 90, 0}, {"middle", 50, 2}, {"middle too", 50, 3}};
+  for (const auto& kid : kids) {
+    RefPtr<Probe> probe = Probe::create(kid.name);
+    probe->setPosition(0, kid.y);
+    root->addChild(probe, kid.z);
+  }
+  // Higher up draws behind; equal heights keep the order they had (by z-order here).
+  root->orderChildren(
+      [](const Node* a, const Node* b) { return a->position().y > b->position().y; });
+  EXPECT_EQ(drawingOrder(*root),
+            (std::vector<std::string>{"root", "high", "middle", "middle too", "low"}));
+  std::vector<int> zOrders;
+  for (const RefPtr<Node>& child : root->children()) zOrders.push_back(child->localZOrder());
+  EXPECT_EQ(zOrders, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(NodeTest, ChildrenFoundByTagAndName) {
   RefPtr<Node> root = Node::create();
   root->addChild(Node::create(), 0, 7);

@@ -49,6 +49,10 @@ class Node : public Ref {
 
   int localZOrder() const { return localZOrder_; }
   void setLocalZOrder(int z);
+  // Puts the children in the order `behind` gives (true when a draws behind b; children it
+  // cannot tell apart keep their order) and gives them the z-orders 0, 1, 2, ... in it. Done in
+  // place, quickest when little changed since the last time, and the next draw needs no sort.
+  void orderChildren(bool (*behind)(const Node* a, const Node* b));
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   const std::string& name() const { return name_; }
