@@ -19,6 +19,8 @@ unsigned nextArrival() {
 
 }  // namespace
 
+uint64_t Node::s_treeVersion = 0;
+
 RefPtr<Node> Node::create() {
   return initOrNull(new Node);
 }
@@ -44,6 +46,7 @@ bool Node::addChild(const RefPtr<Node>& child, int localZOrder) {
   child->arrival_ = nextArrival();
   children_.push_back(child);
   childrenDirty_ = true;
+  ++s_treeVersion;
   if (running_) child->onEnter();
   return true;
 }
@@ -80,6 +83,7 @@ void Node::detach(Node* child, bool cleanup) {
   if (child->parent_ != this) return;  // an exit hook moved it already
   child->parent_ = nullptr;
   children_.erase(std::find(children_.begin(), children_.end(), keep));
+  ++s_treeVersion;
 }
 
 void Node::sortChildren() const {
@@ -116,6 +120,7 @@ void Node::setLocalZOrder(int z) {
   if (z == localZOrder_) return;
   localZOrder_ = z;
   if (parent_) parent_->childrenDirty_ = true;
+  ++s_treeVersion;
 }
 
 void Node::orderChildren(bool (*behind)(const Node* a, const Node* b)) {
@@ -128,6 +133,7 @@ void Node::orderChildren(bool (*behind)(const Node* a, const Node* b)) {
     }
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->localZOrder_ = static_cast<int>(i);
+  ++s_treeVersion;
 }
 
 // --- Geometry ---------------------------------------------------------------------------------

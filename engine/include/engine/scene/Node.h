@@ -3,6 +3,7 @@
 // not paused.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ class Node : public Ref {
 
   int localZOrder() const { return localZOrder_; }
   void setLocalZOrder(int z);
+  // Grows with every change that can change the drawing order of any tree: a child added or
+  // removed, a z-order changed, children reordered. Lets others keep what they derive from
+  // that order until it changes.
+  static uint64_t treeVersion() { return s_treeVersion; }
   // Puts the children in the order `behind` gives (true when a draws behind b; children it
   // cannot tell apart keep their order) and gives them the z-orders 0, 1, 2, ... in it. Done in
   // place, quickest when little changed since the last time, and the next draw needs no sort.
@@ -185,6 +190,8 @@ class Node : public Ref {
   void detach(Node* child, bool cleanup);
   void syncActivity();
   std::function<void(float)> held(std::function<void(float)> callback);
+
+  static uint64_t s_treeVersion;
 
   Node* parent_ = nullptr;
   mutable std::vector<RefPtr<Node>> children_;
