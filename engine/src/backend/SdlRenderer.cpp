@@ -105,6 +105,62 @@ void SdlRenderer::drawQuads(const Texture* texture, const QuadCorner* corners, s
   }
 }
 
+// The software renderer fills a blended triangle in a scratch surface of the triangle's size,
+// made and freed every time, and blits that over the target. An upright rectangle is two such
+// triangles that share the diagonal and cover, between them, exactly the pixels from its
+// truncated top-left corner up to (not including) its truncated bottom-right: the same blit from a
+// kept surface of the fill's colour gives the same pixels, and allocates nothing.
+void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& world, Color4B color) {
+  // Mirrored rectangles are left to the triangles: their edges fall to other pixels.
+  if (softwareTarget_ && world.a > 0 && world.d > 0 && world.b == 0 && world.c == 0 &&
+      color.a != 0) {
+    const SDL_FPoint a = toPixels(world, {rect.minX(), rect.minY()});
+    const SDL_FPoint b = toPixels(world, {rect.maxX(), rect.maxY()});
+    const int x0 = static_cast<int>(a.x), x1 = static_cast<int>(b.x);
+    const int y0 = static_cast<int>(a.y), y1 = static_cast<int>(b.y);
+    const SDL_Rect pixels{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (pixels.w == 0 || pixels.h == 0) return;
+    if (blitFill(pixels, color)) return;
+  }
+  Renderer::fillRect(rect, world, color);
+}
+
+bool SdlRenderer::blitFill(const SDL_Rect& pixels, Color4B color) {
+  // The scratch surface's format: the target's when it has alpha, else ARGB.
+  const Uint32 format = softwareTarget_->format->Amask != 0 ? softwareTarget_->format->format
+                                                            : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  if (!fill_ || pixels.w > fillWidth_ || pixels.h > fillHeight_) {
+    const int width = std::max(pixels.w, fillWidth_), height = std::max(pixels.h, fillHeight_);
+    fill_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!fill_) return false;
+    fillWidth_ = width;
+    fillHeight_ = height;
+    fillColor_ = {0, 0, 0, 0};
+    SDL_SetTextureBlendMode(fill_.get(), SDL_BLENDMODE_BLEND);
+  }
+  if (!(color == fillColor_)) {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(fill_.get(), nullptr, &texels, &pitch) != 0) return false;
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    const Uint32 value = layout ? SDL_MapRGBA(layout, color.r, color.g, color.b, color.a) : 0;
+    SDL_FreeFormat(layout);
+    for (int y = 0; y < fillHeight_; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) +
+                                            static_cast<ptrdiff_t>(y) * pitch);
+      std::fill(row, row + fillWidth_, value);
+    }
+    SDL_UnlockTexture(fill_.get());
+    fillColor_ = color;
+  }
+  const SDL_Rect source{0, 0, pixels.w, pixels.h};
+  if (SDL_RenderCopy(renderer_, fill_.get(), &source, &pixels) != 0) {
+    logSdlError("SDL_RenderCopy");
+    return false;
+  }
+  return true;
+}
+
 // Pixel edges are rounded so that a clip of a box keeps exactly the pixels a fill of it covers.
 void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& world) {
   const SDL_FPoint corners[] = {

@@ -13,8 +13,10 @@ namespace engine {
 
 class SdlRenderer : public Renderer {
  public:
-  // Not owned; must outlive this object.
-  explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // Not owned; must outlive this object. `softwareTarget` is the surface of a software
+  // renderer, when that is what `renderer` is.
+  explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr)
+      : renderer_(renderer), softwareTarget_(softwareTarget) {}
 
   void beginFrame() override;
   void endFrame() override;
@@ -24,6 +26,7 @@ class SdlRenderer : public Renderer {
                      Color4B color) override;
   void drawQuads(const Texture* texture, const QuadCorner* corners, size_t quadCount,
                  const AffineTransform& world, BlendMode blend) override;
+  void fillRect(const Rect& rect, const AffineTransform& world, Color4B color) override;
   void pushClip(const Rect& rect, const AffineTransform& world) override;
   void popClip() override;
 
@@ -40,7 +43,16 @@ class SdlRenderer : public Renderer {
   // The innermost clip, or none.
   void applyClip();
 
+  // A software renderer's upright fill: the blit its triangle fill ends in, from a kept
+  // surface instead of one made per triangle. False when that cannot be set up here.
+  bool blitFill(const SDL_Rect& pixels, Color4B color);
+
   SDL_Renderer* renderer_;
+  SDL_Surface* softwareTarget_;
+  SdlTexture fill_;  // uniform colour fillColor_ over fillWidth_ x fillHeight_
+  Color4B fillColor_;
+  int fillWidth_ = 0;
+  int fillHeight_ = 0;
   std::unordered_map<const Texture*, Upload> uploads_;
   // Output pixels, each already within the one below it.
   std::vector<SDL_Rect> clips_;

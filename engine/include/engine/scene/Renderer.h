@@ -55,8 +55,8 @@ class Renderer {
   virtual void pushClip(const Rect& /*rect*/, const AffineTransform& /*world*/) {}
   virtual void popClip() {}
 
-  // Two triangles over the rectangle.
-  void fillRect(const Rect& rect, const AffineTransform& world, Color4B color);
+  // Two triangles over the rectangle; a backend may reach the same pixels a quicker way.
+  virtual void fillRect(const Rect& rect, const AffineTransform& world, Color4B color);
   // A fan from the first corner: right for convex polygons given in order.
   void fillConvexPolygon(const Vec2* corners, size_t count, const AffineTransform& world,
                          Color4B color);
