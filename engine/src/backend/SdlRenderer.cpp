@@ -8,6 +8,10 @@
 
 namespace engine {
 
+SdlRenderer::~SdlRenderer() {
+  for (const auto& [texture, upload] : uploads_) upload.texture->removeDeviceCopy();
+}
+
 void SdlRenderer::beginFrame() {
   releaseUnused();
   int width = 0, height = 0;
@@ -215,12 +219,20 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
   SDL_Texture* raw = device.get();
   // The renderer holds a reference so that a freed address is never mistaken for a live one.
   uploads_[&texture] = {RefPtr<Texture>(const_cast<Texture*>(&texture)), std::move(device)};
+  texture.addDeviceCopy();
   return raw;
 }
 
 void SdlRenderer::releaseUnused() {
   for (auto it = uploads_.begin(); it != uploads_.end();) {
-    it = it->second.texture->referenceCount() == 1 ? uploads_.erase(it) : std::next(it);
+    // Held by renderers only: nothing draws it any more.
+    const Texture& texture = *it->second.texture;
+    if (texture.referenceCount() == texture.deviceCopies()) {
+      texture.removeDeviceCopy();
+      it = uploads_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

@@ -17,6 +17,7 @@ class SdlRenderer : public Renderer {
   // renderer, when that is what `renderer` is.
   explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr)
       : renderer_(renderer), softwareTarget_(softwareTarget) {}
+  ~SdlRenderer() override;
 
   void beginFrame() override;
   void endFrame() override;

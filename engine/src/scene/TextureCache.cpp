@@ -31,6 +31,21 @@ void TextureCache::cancelPrefetch(const std::vector<std::string>& files) {
 void TextureCache::removeAll() {
   prefetch_->clear();
   textures_.clear();
+  kept_.clear();
+}
+
+bool TextureCache::preload(const std::string& file) {
+  if (!add(file)) return false;
+  kept_.insert(file);
+  return true;
+}
+
+void TextureCache::removeUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const Texture& texture = *it->second;
+    const bool unused = texture.referenceCount() - texture.deviceCopies() == 1;
+    it = unused && kept_.count(it->first) == 0 ? textures_.erase(it) : std::next(it);
+  }
 }
 
 RefPtr<Texture> TextureCache::add(const std::string& file) {
@@ -59,6 +74,7 @@ bool TextureCache::add(const std::string& name, Image image) {
   RefPtr<Texture> texture = Texture::create(std::move(image));
   if (!texture) return false;
   textures_[name] = std::move(texture);
+  kept_.insert(name);  // there is no file to load it again from
   return true;
 }
 
@@ -69,6 +85,7 @@ Texture* TextureCache::get(const std::string& file) const {
 
 void TextureCache::remove(const std::string& file) {
   textures_.erase(file);
+  kept_.erase(file);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Texture.h"
@@ -21,11 +22,12 @@ class TextureCache {
   // The texture of an image file found through FileReader::shared()'s search paths, loaded on
   // the first call; null (and nothing cached) when the file is missing or not an image.
   RefPtr<Texture> add(const std::string& file);
-  // Caches an image made in memory under a name, replacing what the name held; false when the
-  // image is empty.
+  // Caches an image made in memory under a name, replacing what the name held, and keeps it
+  // through scene changes (until remove()); false when the image is empty.
   bool add(const std::string& name, Image image);
-  // Loads ahead of use; false when add() would give null.
-  bool preload(const std::string& file) { return static_cast<bool>(add(file)); }
+  // Loads ahead of use and keeps the texture through scene changes (until remove()); false
+  // when add() would give null.
+  bool preload(const std::string& file);
   // Starts decoding image files on worker threads, ahead of their add(): that call then takes
   // the decoded image (waiting for it if need be) instead of decoding it itself, and caches and
   // reports exactly as it would have. Files already cached or missing are skipped.
@@ -38,6 +40,10 @@ class TextureCache {
   void remove(const std::string& file);
   // Also drops what prefetch() still holds.
   void removeAll();
+  // Drops the textures that nothing but the cache (and renderers' device copies) holds, apart
+  // from preloaded ones and those made in memory. The frame loop calls it on every scene
+  // change.
+  void removeUnused();
   size_t size() const { return textures_.size(); }
 
  private:
@@ -45,6 +51,7 @@ class TextureCache {
   ~TextureCache();
 
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  std::unordered_set<std::string> kept_;  // names that removeUnused() leaves alone
   std::unique_ptr<ImagePrefetch> prefetch_;
 };
 
