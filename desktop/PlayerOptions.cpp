@@ -44,6 +44,13 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   } else if (flag == "--stage") {
     options.stage = number<int>(value, 0, INT32_MAX);
     if (!options.stage) return "--stage takes a stage number (0 for the first stage)";
+  } else if (flag == "--place") {
+    const size_t at = value.find('@');
+    const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
+    const std::optional<int> position =
+        at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
+    if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
+    options.placements.push_back({*unit, *position});
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -51,6 +58,12 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   } else {
     options.assets = value;
   }
+  return std::nullopt;
+}
+
+// A flag given without the one it belongs with.
+std::optional<std::string> misplacedFlag(const PlayerOptions& options) {
+  if (!options.placements.empty() && !options.stage) return "--place needs --stage";
   return std::nullopt;
 }
 
@@ -69,6 +82,8 @@ std::string playerUsage() {
          "  --assets DIR      root of the game's data files (default: the build's assets/)\n"
          "  --demo            play the engine demo instead of the game\n"
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
+         "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
+         "                    column) as the battle begins; may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --help            this text\n";
 }
@@ -93,7 +108,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
-        flag != "--scale" && flag != "--assets" && flag != "--stage") {
+        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc) return failure(flag + " needs a value");
@@ -102,6 +117,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     }
   }
 
+  if (const std::optional<std::string> wrong = misplacedFlag(options)) return failure(*wrong);
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "BattleSetUp.h"
 
 namespace varnok {
 
@@ -20,6 +23,8 @@ struct PlayerOptions {
   bool video = true;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
+  // Units put on the battle's unit positions as the stage's battle begins (with --stage).
+  std::vector<UnitPlacement> placements;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

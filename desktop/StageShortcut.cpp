@@ -41,6 +41,8 @@ void StageShortcut::watch() {
     core.end();
     return;
   }
+  // The battle goes on with what could be set up; the reasons are on stderr.
+  (void)SetUpBattle(*battle, placements_);
   core.replaceScene(battle);
 }
 

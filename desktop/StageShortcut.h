@@ -2,15 +2,21 @@
 // application and, once start-up has reached the menu, enters one stage's battle.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "BattleSetUp.h"
 #include "engine/core/Application.h"
 
 namespace varnok {
 
 class StageShortcut : public engine::Application {
  public:
-  // `game` must outlive the shortcut.
-  StageShortcut(engine::Application& game, int stage) : game_(game), stage_(stage) {}
-  StageShortcut(engine::Application&&, int) = delete;
+  // `game` must outlive the shortcut. The battle gets the lanes and mine positions of the HUD's
+  // layout and the placed units.
+  StageShortcut(engine::Application& game, int stage, std::vector<UnitPlacement> placements = {})
+      : game_(game), stage_(stage), placements_(std::move(placements)) {}
+  StageShortcut(engine::Application&&, int, std::vector<UnitPlacement> = {}) = delete;
   ~StageShortcut() override;
 
   // Launches the game and watches every frame for the menu.
@@ -26,6 +32,7 @@ class StageShortcut : public engine::Application {
 
   engine::Application& game_;
   int stage_;
+  std::vector<UnitPlacement> placements_;
   bool failed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "DataDirLock.h"
 #include "DemoApplication.h"
 #include "DemoArt.h"
 #include "FontLocator.h"
@@ -55,10 +56,16 @@ int main(int argc, char** argv) {
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
   }
+  const varnok::DataDirLock lock(parsed.options->dataDir);
+  if (lock.state() == varnok::DataDirLock::State::Busy) {
+    std::fprintf(stderr, "varnok: another copy of varnok is running with the data directory '%s'\n",
+                 parsed.options->dataDir.c_str());
+    return 2;
+  }
   if (parsed.options->demo) return playDemo(*parsed.options);
   engine::Application& game = *VarnokAppInit();
   if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);
-  varnok::StageShortcut shortcut(game, *parsed.options->stage);
+  varnok::StageShortcut shortcut(game, *parsed.options->stage, parsed.options->placements);
   const int code = varnok::Player(*parsed.options).run(shortcut);
   return shortcut.failed() ? 2 : code;
 }

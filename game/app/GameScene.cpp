@@ -7,8 +7,13 @@
 #include "app/GameForegroundLayer.h"
 #include "app/GameMainLayer.h"
 #include "app/GameUILayer.h"
+#include "battle/Coin.h"
+#include "battle/Mine.h"
+#include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -30,13 +35,12 @@ sGlobalData* StoredGlobalData() {
   return block != nullptr ? block : save->GetGlobalData(true);
 }
 
-// 3 stars, 2 stars and 1 star win prize1, prize2 and prize3.
-int Prize(const sStageInfo& stage, int stars) {
+}  // namespace
+
+int GameScene::GetPrize(const sStageInfo& stage, int stars) {
   if (stars == 3) return stage.prize1;
   return stars == 2 ? stage.prize2 : stage.prize3;
 }
-
-}  // namespace
 
 engine::RefPtr<GameScene> GameScene::create() {
   return engine::initOrNull(new GameScene);
@@ -71,6 +75,7 @@ bool GameScene::SetUp() {
   m_time = 0.0f;
   m_lostUnits = 0;
 
+  ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
   spawner->StartSpawn();
@@ -181,7 +186,8 @@ bool GameScene::UseItem(int index) {
   sGlobalData* global = StoredGlobalData();
   if (global->itemNum[index] <= 0) return false;
   global->itemNum[index] -= 1;
-  SaveDataCenter::GetInstance()->SaveGlobalData(global);
+  // An item the store would not take stays unused.
+  if (!SaveDataCenter::GetInstance()->SaveGlobalData(global)) return false;
 
   const sItemUpgradeInfo* item =
       DataCenter::GetInstance()->GetItemUpgradeInfo(global->itemUpgradeID[index]);
@@ -194,7 +200,7 @@ bool GameScene::UseItem(int index) {
       FreezeEnemies(*item);
       break;
     default:
-      FireRockets(item->damage);
+      Rocket::GeneralRocket(item->damage);
       break;
   }
   return true;
@@ -208,7 +214,7 @@ bool GameScene::HasLiveMine(int index) const {
 void GameScene::LayMines(const sItemUpgradeInfo& item) {
   for (const auto& [index, point] : m_bombPositions) {
     if (HasLiveMine(index)) continue;
-    engine::RefPtr<Thing> mine = CreateMine(item.damage);
+    engine::RefPtr<Mine> mine = Mine::create(item.damage);
     if (!mine) continue;
     mine->setPosition(point);
     if (AddToMainLayer(GameMainLayer::s_nSortedGroup, mine)) m_mineIds[index] = mine->GetID();
@@ -216,12 +222,15 @@ void GameScene::LayMines(const sItemUpgradeInfo& item) {
 }
 
 void GameScene::FreezeEnemies(const sItemUpgradeInfo& item) {
-  for (const auto& [id, enemy] : GetThingByType(kEnemyType)) FreezeEnemy(*enemy, item.time);
+  for (const auto& [id, thing] : GetThingByType(kEnemyType)) {
+    if (auto* enemy = dynamic_cast<Enemy*>(thing)) enemy->BeFreeze(item.time);
+  }
 }
 
 void GameScene::CatchCoinsAt(engine::Vec2 point) {
   for (const auto& [id, coin] : GetThingByType(kCoinType)) {
-    if (coin->position().distance(point) < s_fCoinCatchRadius) CatchCoin(*coin);
+    if (coin->position().distance(point) >= s_fCoinCatchRadius) continue;
+    if (auto* caught = dynamic_cast<Coin*>(coin)) caught->BeCatch();
   }
 }
 
@@ -236,16 +245,6 @@ void GameScene::OnTouchMove(const engine::Touch& touch) {
 
 void GameScene::OnTouchEnd(const engine::Touch& /*touch*/) {}
 
-engine::RefPtr<Thing> GameScene::CreateMine(float /*damage*/) {
-  return nullptr;
-}
-
-void GameScene::FreezeEnemy(Thing& /*enemy*/, float /*seconds*/) {}
-
-void GameScene::FireRockets(float /*damage*/) {}
-
-void GameScene::CatchCoin(Thing& /*coin*/) {}
-
 void GameScene::EndGame(bool win) {
   if (m_state != s_nStatePlaying) return;
   const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();
@@ -253,32 +252,33 @@ void GameScene::EndGame(bool win) {
     WinGame(stage);
     return;
   }
+  ActivityBridge::GetInstance()->EndLevel(stage, false, "default");
   m_state = s_nStateLose;
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
 void GameScene::WinGame(int stage) {
+  ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
   SaveDataCenter* save = SaveDataCenter::GetInstance();
-  save->SetMaxStageIndex(stage + 1);
-
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
   UIManager* ui = UIManager::GetInstance();
+  sWinReward reward;
+  reward.stage = stage;
   if (stageInfo == nullptr) {
+    // Without a record the win still opens the next stage; the save data logs a refusal, and
+    // the battle ends either way.
+    static_cast<void>(save->SetMaxStageIndex(stage + 1));
     ui->ShowWndByType(ResultWnd::s_nWndType);
     return;
   }
-  int stars = 1;
+  reward.stars = 1;
   if (m_lostUnits <= stageInfo->starLose1) {
-    stars = 3;
+    reward.stars = 3;
   } else if (m_lostUnits <= stageInfo->starLose2) {
-    stars = 2;
+    reward.stars = 2;
   }
-  save->SetStageStar(stage, stars);
-
-  sGlobalData* global = StoredGlobalData();
-  global->money += Prize(*stageInfo, stars);
-  save->SaveGlobalData(global);
+  reward.prize = GetPrize(*stageInfo, reward.stars);
 
   const int unlock = stageInfo->unlockUnit;
   const sUnitUpgradeInfo* unlockInfo =
@@ -287,10 +287,13 @@ void GameScene::WinGame(int stage) {
   // Without its upgrade record the unlock has nothing to put in the roster, so it is skipped
   // rather than writing an id that names no unit line.
   if (unlockInfo != nullptr && std::find(roster.begin(), roster.end(), unlock) != roster.end()) {
-    const int nextID = unlockInfo->nextID;
-    save->ReplaceUnit(unlock, nextID);
+    reward.unlockID = unlock;
+    reward.nextID = unlockInfo->nextID;
+  }
+  // Stage, stars, gold and unlock land together; a refused win unlocks nothing to show.
+  if (save->RecordWin(reward) && reward.unlockID > 0) {
     ui->ShowWndByType(UnlockUnitWnd::s_nWndType);
-    ui->OnMsgByType(UnlockUnitWnd::s_nWndType, "", nextID, 0);
+    ui->OnMsgByType(UnlockUnitWnd::s_nWndType, "", reward.nextID, 0);
     return;
   }
   ui->ShowWndByType(ResultWnd::s_nWndType);

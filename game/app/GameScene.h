@@ -15,6 +15,7 @@ class GameMainLayer;
 class SpawnManager;
 class Thing;
 struct sItemUpgradeInfo;
+struct sStageInfo;
 
 class GameScene : public engine::Scene, public ThingRegistry {
  public:
@@ -38,6 +39,8 @@ class GameScene : public engine::Scene, public ThingRegistry {
   static engine::RefPtr<GameScene> create();
   // The battle scene whose set-up ran last, until it is destroyed; null when there is none.
   static GameScene* GetInstance();
+  // The gold a win with that many stars pays: prize1 for 3, prize2 for 2, prize3 otherwise.
+  static int GetPrize(const sStageInfo& stage, int stars);
 
   bool init() override;
   // The clock, and the win and loss checks while the battle is being played.
@@ -104,14 +107,6 @@ class GameScene : public engine::Scene, public ThingRegistry {
  protected:
   GameScene() = default;
   ~GameScene() override;
-
-  // The one call each battle item and a caught coin make into their battle object's class; the
-  // scene picks the targets itself, and places and remembers the mines.
-  // A new mine with the item's damage; null when none can be made.
-  virtual engine::RefPtr<Thing> CreateMine(float damage);
-  virtual void FreezeEnemy(Thing& enemy, float seconds);
-  virtual void FireRockets(float damage);
-  virtual void CatchCoin(Thing& coin);
 
  private:
   bool SetUp();

@@ -4,6 +4,9 @@
 
 #include "app/MainScene.h"
 #include "app/Utils.h"
+#include "bridge/ADManager.h"
+#include "bridge/ActivityBridge.h"
+#include "bridge/HttpManager.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/UIManager.h"
 
@@ -85,7 +89,9 @@ void LogoScene::ReadResList() {
 bool LogoScene::CreateManagers() {
   return DataCenter::GetInstance()->Create() && SaveDataCenter::GetInstance()->Create() &&
          SoundManager::GetInstance()->Create() &&
-         ParticleManager::GetInstance()->Create(kParticleConfig);
+         ParticleManager::GetInstance()->Create(kParticleConfig) &&
+         EnergyManager::GetInstance()->Init() && ActivityBridge::GetInstance()->Create() &&
+         ADManager::GetInstance()->Create() && HttpManager::GetInstance()->Create();
 }
 
 void LogoScene::LoadStep() {

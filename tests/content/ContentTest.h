@@ -33,7 +33,9 @@ inline std::vector<int> RecordIds(const std::string& path) {
   return ids;
 }
 
-class ContentTest : public ::testing::Test {
+// The shipped configuration over any fixture `Base` (the plain test, or one that draws).
+template <typename Base = ::testing::Test>
+class ContentTestOf : public Base {
  protected:
   static void SetUpTestSuite() {
     engine::FileReader::shared().setSearchPaths({kAssets});
@@ -44,7 +46,10 @@ class ContentTest : public ::testing::Test {
     DataCenter::ResetForTest();
     engine::FileReader::shared().setSearchPaths({});
   }
-  void SetUp() override { ASSERT_TRUE(s_loaded) << "the shipped configuration does not load"; }
+  void SetUp() override {
+    Base::SetUp();
+    ASSERT_TRUE(s_loaded) << "the shipped configuration does not load";
+  }
 
   static const DataCenter& Data() { return *DataCenter::GetInstance(); }
   // Every stage record in map order.
@@ -58,5 +63,7 @@ class ContentTest : public ::testing::Test {
 
   static inline bool s_loaded = false;
 };
+
+class ContentTest : public ContentTestOf<> {};
 
 }  // namespace content

@@ -18,9 +18,14 @@ namespace {
 
 using engine::testing::OffscreenTest;
 
-// The effects the game code asks for by name, besides the units' and enemies' own.
-const char* const kNamedEffects[] = {"Arrow",  "DropCoin", "Explode",    "Mine",
-                                     "Reload", "Rocket",   "UpgradeFlag"};
+// The effects the game code asks for by name.
+const char* const kNamedEffects[] = {"Arrow",  "DropCoin",    "Explode", "Fire",
+                                     "Laser",  "Mine",        "Reload",  "Rock",
+                                     "Rocket", "UpgradeFlag", "Wifi",    "WifiEx"};
+// The fire and laser fighters strike on every event of their effect; the balance report counts
+// three strikes a play.
+const char* const kStrikingEffects[] = {"Fire", "Laser"};
+constexpr int kStrikesPerPlay = 3;
 // Click, unit states and attacks, explosions, enemy deaths and freeze, hits, coin, star, music.
 const int kSoundIds[] = {1,   100, 101, 102, 103, 104, 105, 106, 107, 108,
                          109, 110, 200, 201, 202, 203, 300, 301, 1000};
@@ -85,22 +90,21 @@ TEST_F(EffectsContent, EveryEffectTheGameNamesIsDefined) {
   for (const char* id : kNamedEffects) EXPECT_TRUE(Builds(id));
 }
 
-// With the shipped configuration records loaded, for the effects they name.
-class EffectsOfRecords : public EffectsContent {
- protected:
-  static void SetUpTestSuite() {
-    engine::FileReader::shared().setSearchPaths({content::kAssets});
-    DataCenter::ResetForTest();
-    s_loaded = DataCenter::GetInstance()->Create();
+TEST_F(EffectsContent, TheStrikingEffectsRaiseTheirEventsAndEnd) {
+  for (const char* id : kStrikingEffects) {
+    engine::RefPtr<ParticleBase> effect = ParticleManager::GetInstance()->CreateParticle(id);
+    ASSERT_TRUE(effect) << id;
+    int events = 0;
+    effect->setEventCallFunc([&](ParticleBase*, const std::string&) { ++events; });
+    scene_->addChild(effect);
+    for (int frame = 0; frame < 300 && effect->parent() != nullptr; ++frame) step();
+    EXPECT_EQ(events, kStrikesPerPlay) << id;
+    EXPECT_EQ(effect->parent(), nullptr) << id << " stays after its play";
   }
-  static void TearDownTestSuite() { DataCenter::ResetForTest(); }
-  void SetUp() override {
-    EffectsContent::SetUp();
-    ASSERT_TRUE(s_loaded) << "the shipped configuration does not load";
-  }
+}
 
-  static inline bool s_loaded = false;
-};
+// With the shipped configuration records loaded, for the effects they name.
+using EffectsOfRecords = content::ContentTestOf<EffectsContent>;
 
 TEST_F(EffectsOfRecords, EveryStageBackgroundAndBulletEffectIsDefined) {
   const DataCenter& data = *DataCenter::GetInstance();

@@ -1,6 +1,7 @@
 // Runs the built player as a person would, headless, and checks what it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DataDirLock.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
@@ -222,21 +224,102 @@ TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   EXPECT_EQ(logo->pixel(10, 10), (engine::Color4B{255, 0, 255, 255}));
 }
 
+TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
+  const engine::testing::TestFolder folder;
+  const PlayerRun run =
+      play(folder, "--headless --frames 30 --stage 0 --place 11@4 --place 424242@5");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("varnok: unit 424242 cannot be made"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("unit 11 "), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
   const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
-  for (const std::string& flags :
-       std::vector<std::string>{"--bogus", "--frames", "--frames 0", "--frames many", "--scale 0",
-                                "--seed -1", "--assets '" + folder.path("absent") + "'",
-                                "--screenshot '" + folder.path("absent/shot.png") + "'",
-                                "--data-dir '" + blocked + "'"}) {
+  for (const std::string& flags : std::vector<std::string>{
+           "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
+           "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
+           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--screenshot '" + folder.path("absent/shot.png") + "'",
+           "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
     const PlayerRun run = play(folder, "--headless " + flags);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("varnok: "), std::string::npos) << run.errors;
   }
   EXPECT_EQ(play(folder, "--help").exitCode, 0);
+}
+
+TEST(Player, ASecondCopyOnTheSameDataDirExitsWithTwo) {
+  const engine::testing::TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  {
+    const varnok::DataDirLock first(data);
+    ASSERT_EQ(first.state(), varnok::DataDirLock::State::Held);
+    EXPECT_EQ(varnok::DataDirLock(data).state(), varnok::DataDirLock::State::Busy);
+    const PlayerRun second = play(folder, "--headless --frames 1");
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.errors.find("varnok: another copy of varnok is running with the data "
+                                 "directory '" +
+                                 data + "'"),
+              std::string::npos)
+        << second.errors;
+    EXPECT_FALSE(std::filesystem::exists(data + "/settings.db")) << "it stopped before the store";
+  }
+  EXPECT_EQ(play(folder, "--headless --frames 1").exitCode, 0);
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+TEST(Player, WarnsWhenTheSettingsArePutAsideOrCannotBeWritten) {
+  {
+    SCOPED_TRACE("a file that is not a database");
+    const engine::testing::TestFolder folder;
+    std::filesystem::create_directories(folder.path("data"));
+    const std::string database = folder.write("data/settings.db", std::string(4096, 'x'));
+    const PlayerRun run = play(folder, "--headless --frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.errors.find(database + " was damaged (it is not a database): it was put aside as " +
+                        database + ".damaged-"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(readProgress(database).stored) << "a fresh file took its place";
+  }
+  {
+    SCOPED_TRACE("a read-only file");
+    const engine::testing::TestFolder folder;
+    const std::string data = folder.path("data");
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::all);
+    const std::string database = data + "/settings.db";
+    storeMoney(database, 4321);
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const std::string before = fileBytes(database);
+    // Root writes any file, so a root test run plays as nobody.
+    const PlayerRun run =
+        play(folder, "--headless --frames 5",
+             geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(database + " cannot be written (the file is read-only): its "
+                                         "settings are read, and changes are kept in memory only"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(fileBytes(database), before);
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+    EXPECT_EQ(readProgress(database).money, 4321);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,29 @@
 
 namespace engine {
 
+namespace {
+
+void logLine(char level, const char* tag, const char* format, va_list args) {
+  std::fprintf(stderr, "%c/%s: ", level, tag);
+  // The analyzer does not follow a va_list started by the caller.
+  std::vfprintf(stderr, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
 void logDebug(const char* tag, const char* format, ...) {
-  std::fprintf(stderr, "D/%s: ", tag);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  logLine('D', tag, format, args);
   va_end(args);
-  std::fputc('\n', stderr);
+}
+
+void logWarning(const char* tag, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  logLine('W', tag, format, args);
+  va_end(args);
 }
 
 }  // namespace engine

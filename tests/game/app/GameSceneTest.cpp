@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,9 +13,15 @@
 #include "app/GameForegroundLayer.h"
 #include "app/GameMainLayer.h"
 #include "app/GameUILayer.h"
+#include "battle/Coin.h"
+#include "battle/Mine.h"
+#include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/FileReader.h"
@@ -22,6 +29,8 @@
 #include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
+#include "support/LockHolder.h"
+#include "support/TestFolder.h"
 #include "ui/PauseWnd.h"
 #include "ui/ResultWnd.h"
 #include "ui/UIManager.h"
@@ -56,29 +65,6 @@ class TestThing : public Thing {
   int m_type;
 };
 
-// The battle with stand-ins behind the calls that the items and coin collection make into the
-// battle objects' classes: a mine is a thing of type 4, the other calls are noted.
-class HookedScene : public GameScene {
- public:
-  static RefPtr<HookedScene> create() { return engine::initOrNull(new HookedScene); }
-
-  std::vector<float> mineDamage;
-  std::vector<std::pair<int, float>> frozen;
-  std::vector<float> rockets;
-  std::vector<int> caught;
-
- protected:
-  RefPtr<Thing> CreateMine(float damage) override {
-    mineDamage.push_back(damage);
-    return TestThing::create(4);
-  }
-  void FreezeEnemy(Thing& enemy, float seconds) override {
-    frozen.emplace_back(enemy.GetID(), seconds);
-  }
-  void FireRockets(float damage) override { rockets.push_back(damage); }
-  void CatchCoin(Thing& coin) override { caught.push_back(coin.GetID()); }
-};
-
 class GameSceneTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
@@ -98,6 +84,7 @@ class GameSceneTest : public engine::testing::EngineTest {
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     WndBase::SetBattleSceneHook(nullptr);
+    ActivityBridge::ResetForTest();
     engine::SettingsStore::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
   }
@@ -131,14 +118,6 @@ class GameSceneTest : public engine::testing::EngineTest {
     scene->EndGame(true);
   }
   static bool Shows(int type) { return UIManager::GetInstance()->IsWndVisible(type); }
-  static RefPtr<HookedScene> EnterHooked() {
-    save().SetSelStageIndex(kStageWithWaves);
-    RefPtr<HookedScene> scene = HookedScene::create();
-    if (!scene) return nullptr;
-    engine::Core::instance().replaceScene(scene);
-    step(2);
-    return scene;
-  }
 };
 
 TEST_F(GameSceneTest, SetUpBuildsTheBattleOfTheSelectedStage) {
@@ -384,7 +363,7 @@ TEST_F(GameSceneTest, WinRecordsStarsOnlyUpwardAndOpensTheNextStage) {
   EXPECT_EQ(save().GetMaxStageIndex(), 1);
   EXPECT_EQ(save().GetGlobalData(false)->money, 100 + 300 + 200);
 
-  save().SetMaxStageIndex(4);
+  EXPECT_TRUE(save().SetMaxStageIndex(4));
   WinWith(kStageUnlockElsewhere, 0);
   EXPECT_EQ(save().GetMaxStageIndex(), 4);
 }
@@ -397,6 +376,23 @@ TEST_F(GameSceneTest, OnlyTheFirstEndCounts) {
   scene->EndGame(false);
   EXPECT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
   EXPECT_EQ(save().GetGlobalData(false)->money, 300);
+}
+
+TEST_F(GameSceneTest, TheAnalyticsHearTheStartAndTheOneEndOfEachBattle) {
+  ActivityBridge::ResetForTest();
+  const RefPtr<GameScene> won = Enter(kStageWithWaves);
+  ASSERT_NE(won, nullptr);
+  won->EndGame(true);
+  won->EndGame(false);
+  const RefPtr<GameScene> lost = Enter(kStageStrict);
+  ASSERT_NE(lost, nullptr);
+  lost->EndGame(false);
+  const std::string start = "StartLevel " + std::to_string(kStageWithWaves);
+  const std::string again = "StartLevel " + std::to_string(kStageStrict);
+  EXPECT_EQ(ActivityBridge::GetInstance()->GetReports(),
+            (std::deque<std::string>{
+                start, "EndLevel " + std::to_string(kStageWithWaves) + " won ", again,
+                "EndLevel " + std::to_string(kStageStrict) + " lost default"}));
 }
 
 TEST_F(GameSceneTest, WinWithTheUnlockInTheRosterOpensTheUnlockWindow) {
@@ -429,6 +425,28 @@ TEST_F(GameSceneTest, WinWithoutTheUnlockInTheRosterOpensTheResultWindow) {
     EXPECT_TRUE(Shows(ResultWnd::s_nWndType)) << "stage " << stage;
     EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType)) << "stage " << stage;
   }
+}
+
+TEST_F(GameSceneTest, AWinTheStoreRefusesUnlocksNothingAndShowsTheResult) {
+  const engine::testing::TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  engine::testing::LockHolder rival(file);
+  UIManager::ResetForTest();
+  SaveDataCenter::ResetForTest();
+  engine::SettingsStore::setShared(engine::SettingsStore::open(file, 50));
+  ASSERT_TRUE(save().Create());
+  const std::vector<int> roster = save().GetUnit();
+  ASSERT_TRUE(rival.hold());
+
+  const RefPtr<GameScene> scene = Enter(kStageUnlocking);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
+  EXPECT_EQ(save().GetUnit(), roster);
+  EXPECT_EQ(save().GetMaxStageIndex(), 0);
+  EXPECT_EQ(save().GetStageStar(kStageUnlocking), 0);
+  EXPECT_EQ(save().GetMoney(), 0);
+  EXPECT_TRUE(Shows(ResultWnd::s_nWndType));
+  EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType));
 }
 
 TEST_F(GameSceneTest, BackKeyShowsThePauseWindow) {
@@ -492,7 +510,7 @@ TEST_F(GameSceneTest, UseItemWithoutUpgradeRecordStillTakesTheItem) {
 }
 
 TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
-  const RefPtr<HookedScene> scene = EnterHooked();
+  const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
   const std::map<int, engine::Vec2> positions{{0, {100, 80}}, {1, {200, 80}}, {2, {300, 80}}};
   for (const int index : {2, 0, 1}) scene->SetBombPos(index, positions.at(index));
@@ -500,11 +518,12 @@ TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
   ASSERT_NE(main, nullptr);
 
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
-  EXPECT_EQ(scene->mineDamage, (std::vector<float>{50, 50, 50}));
   int lastID = 0;
   for (const auto& [index, point] : positions) {
-    Thing* mine = scene->GetThing(scene->GetMineID(index));
+    const auto* mine = dynamic_cast<Mine*>(scene->GetThing(scene->GetMineID(index)));
     ASSERT_NE(mine, nullptr) << "position " << index;
+    EXPECT_FLOAT_EQ(mine->GetDamage(), 50) << "position " << index;
+    EXPECT_TRUE(mine->IsArmed()) << "position " << index;
     EXPECT_EQ(mine->position(), point) << "position " << index;
     EXPECT_EQ(mine->parent(), main->GetGroup(0)) << "position " << index;
     EXPECT_GT(mine->GetID(), lastID) << "laid in index order";
@@ -516,54 +535,87 @@ TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
   const int kept = scene->GetMineID(0);
   scene->GetThing(scene->GetMineID(1))->removeFromParent();
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
-  EXPECT_EQ(scene->mineDamage.size(), 4u);
   EXPECT_GT(scene->GetMineID(1), lastID);
   EXPECT_EQ(scene->GetMineID(0), kept);
+  EXPECT_EQ(scene->GetThingByType(4).size(), 3u);
 
   // Every position taken: the item is used up all the same and nothing is laid.
+  const int newest = scene->GetMineID(1);
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
-  EXPECT_EQ(scene->mineDamage.size(), 4u);
+  EXPECT_EQ(scene->GetMineID(1), newest);
   EXPECT_EQ(scene->GetThingByType(4).size(), 3u);
   EXPECT_EQ(save().GetGlobalData(false)->itemNum[0], 0);
 }
 
 TEST_F(GameSceneTest, FreezeAndRocketsTakeTheUpgradeRecord) {
-  const RefPtr<HookedScene> scene = EnterHooked();
+  // The fixture enemies' skeleton, under the name their kind looks for.
+  const std::string enemyFolder = std::string(VARNOK_TEST_FIXTURES) + "/enemies/Image/Enemy/";
+  ASSERT_TRUE(engine::ArmatureFactory::shared().loadData("Enemy1", enemyFolder + "skeleton.xml",
+                                                         enemyFolder + "texture.xml"));
+  const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
-  const RefPtr<TestThing> first = TestThing::create(1, {300, 100});
-  const RefPtr<TestThing> second = TestThing::create(1, {400, 200});
-  for (const RefPtr<TestThing>& thing : {second, first}) scene->AddToMainLayer(0, thing);
+  std::vector<RefPtr<Enemy>> enemies = {Enemy::CreateEnemy(1), Enemy::CreateEnemy(1)};
+  for (const RefPtr<Enemy>& enemy : enemies) {
+    ASSERT_NE(enemy, nullptr);
+    enemy->setPosition({600, 100});
+    scene->AddToMainLayer(0, enemy);
+  }
+  enemies[1]->BeHurt(nullptr, 1000);
   scene->AddToMainLayer(0, TestThing::create(0, {100, 100}));
 
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemFreeze));
-  EXPECT_EQ(scene->frozen,
-            (std::vector<std::pair<int, float>>{{first->GetID(), 3.0f}, {second->GetID(), 3.0f}}));
+  EXPECT_EQ(enemies[0]->GetState(), Creature::s_nStateFreeze);
+  EXPECT_FLOAT_EQ(enemies[0]->GetFreezeTime(), 3.0f);
+  EXPECT_EQ(enemies[1]->GetState(), Creature::s_nStateDie) << "the dead stay dead";
+  engine::ArmatureFactory::shared().removeData("Enemy1");
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemRocket));
-  EXPECT_EQ(scene->rockets, (std::vector<float>{80}));
+  const GameScene::ThingMap& rockets = scene->GetThingByType(Rocket::s_nType);
+  ASSERT_GE(rockets.size(), 8u);
+  std::vector<int> targets;
+  for (const auto& [id, thing] : rockets) {
+    const auto* rocket = dynamic_cast<Rocket*>(thing);
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_FLOAT_EQ(rocket->GetDamage(), 80);
+    if (rocket->GetTargetID() != 0) targets.push_back(rocket->GetTargetID());
+  }
+  EXPECT_EQ(targets, (std::vector<int>{enemies[0]->GetID(), enemies[1]->GetID()}));
 }
 
 TEST_F(GameSceneTest, AFingerCatchesTheCoinsLessThanFiftyUnitsAway) {
-  const RefPtr<HookedScene> scene = EnterHooked();
+  const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
-  const RefPtr<TestThing> under = TestThing::create(3, {200, 200});
-  const RefPtr<TestThing> near = TestThing::create(3, {200, 249.9f});
-  const RefPtr<TestThing> atFifty = TestThing::create(3, {250, 200});
-  const RefPtr<TestThing> onTheWay = TestThing::create(3, {400, 210});
-  for (const RefPtr<TestThing>& coin : {under, near, atFifty, onTheWay}) {
-    scene->AddToMainLayer(2, coin);
-  }
+  const auto coinAt = [&scene](engine::Vec2 position, int value) {
+    RefPtr<Coin> coin = Coin::create(1, value);
+    if (coin) {
+      coin->setPosition(position);
+      scene->AddToMainLayer(2, coin);
+    }
+    return coin;
+  };
+  const RefPtr<Coin> under = coinAt({200, 200}, 1);
+  const RefPtr<Coin> near = coinAt({200, 249.9f}, 10);
+  const RefPtr<Coin> atFifty = coinAt({250, 200}, 100);
+  const RefPtr<Coin> onTheWay = coinAt({400, 210}, 1000);
+  ASSERT_TRUE(under && near && atFifty && onTheWay);
   scene->AddToMainLayer(0, TestThing::create(1, {200, 200}));
+  const int money = scene->GetMoney();
 
   engine::EventDispatcher& events = engine::Core::instance().events();
   engine::Touch touch;
   touch.location = touch.startLocation = touch.previousLocation = {200, 200};
   events.dispatchTouchBegan(touch);
-  EXPECT_EQ(scene->caught, (std::vector<int>{under->GetID(), near->GetID()}));
+  EXPECT_EQ(scene->GetMoney(), money + 11);
   touch.previousLocation = touch.location;
   touch.location = {400, 200};
   events.dispatchTouchMoved(touch);
   events.dispatchTouchEnded(touch);
-  EXPECT_EQ(scene->caught, (std::vector<int>{under->GetID(), near->GetID(), onTheWay->GetID()}));
+  EXPECT_EQ(scene->GetMoney(), money + 1011);
+  EXPECT_EQ(atFifty->GetValue(), 100);
+
+  // Caught coins leave at the next step; the one left lies on.
+  step();
+  EXPECT_EQ(scene->GetThingByType(Coin::s_nType),
+            (GameScene::ThingMap{{atFifty->GetID(), atFifty.get()}}));
 }
 
 TEST_F(GameSceneTest, TouchesReachTheWindowsToo) {
@@ -578,7 +630,10 @@ TEST_F(GameSceneTest, TouchesReachTheWindowsToo) {
     return true;
   };
   engine::Core::instance().events().addListener(listener, button.get());
-  scene->AddToMainLayer(2, TestThing::create(3, {200, 200}));
+  const RefPtr<Coin> coin = Coin::create(1, 5);
+  ASSERT_NE(coin, nullptr);
+  coin->setPosition({200, 200});
+  scene->AddToMainLayer(2, coin);
 
   engine::Touch touch;
   touch.location = touch.startLocation = touch.previousLocation = {210, 200};
@@ -586,6 +641,7 @@ TEST_F(GameSceneTest, TouchesReachTheWindowsToo) {
   engine::Core::instance().events().dispatchTouchBegan(touch);
   engine::Core::instance().events().dispatchTouchEnded(touch);
   EXPECT_EQ(began, (std::vector<engine::Vec2>{{210, 200}}));
+  EXPECT_EQ(coin->GetValue(), 0);
 }
 
 }  // namespace
