@@ -31,10 +31,16 @@ fi
 rm -rf "$base_dir/src/bench"
 cp -rp "$root/bench" "$base_dir/src/bench"
 
-build() {  # source dir, build dir
+build() {  # source dir, build dir; a benchmark the tree cannot build is left out, and said so
   cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNOK_BUILD_TESTS=OFF \
     -DVARNOK_BUILD_BENCH=ON >/dev/null
-  cmake --build "$2" --parallel "$jobs" >/dev/null
+  cmake --build "$2" --parallel "$jobs" --target varnok >/dev/null
+  local source name
+  for source in "$root"/bench/*.cpp; do
+    name=$(basename "$source" .cpp)
+    cmake --build "$2" --parallel "$jobs" --target "$name" >/dev/null 2>&1 ||
+      echo "compare.sh: $name does not build in $2" >&2
+  done
 }
 echo "building $base and the working tree (Release)..." >&2
 build "$base_dir/src" "$base_dir/build"
