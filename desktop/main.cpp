@@ -14,6 +14,7 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
   }
+  engine::setVerboseLogging(parsed.options->verbose);
   const varnok::DataDirLock lock(parsed.options->dataDir);
   if (lock.state() == varnok::DataDirLock::State::Busy) {
     std::fprintf(stderr, "varnok: another copy of varnok is running with the data directory '%s'\n",

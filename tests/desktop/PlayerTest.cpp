@@ -96,7 +96,7 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
 TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const engine::testing::TestFolder folder;
-  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
+  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --verbose --screenshot ";
   const PlayerRun windowed =
       play(folder, flags + "'" + folder.path("window.png") + "'",
            // The X11 client libraries keep a few allocations until exit; in sanitizer builds
@@ -178,7 +178,7 @@ void storeMoney(const std::string& database, int money) {
 TEST(Player, TheGameShowsTheLogoAndThenTheMenu) {
   const engine::testing::TestFolder folder;
   const auto shoot = [&](const std::string& frames, const std::string& name) {
-    const PlayerRun run = play(folder, "--headless --frames " + frames +
+    const PlayerRun run = play(folder, "--headless --verbose --frames " + frames +
                                            " --scale 1 --screenshot '" + folder.path(name) + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("VarnokAppInit"), std::string::npos) << run.errors;
@@ -210,10 +210,11 @@ TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
 
 TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   const engine::testing::TestFolder folder;
-  // A mod that replaces the logo's backdrop and nothing else.
+  // A mod that replaces the logo's backdrop and nothing else (its configuration is empty).
   engine::Image backdrop(720, 480);
   backdrop.fill(0, 0, 720, 480, {255, 0, 255, 255});
   std::filesystem::create_directories(folder.path("mod/Image/Logo"));
+  std::filesystem::create_directories(folder.path("mod/Config"));
   ASSERT_TRUE(backdrop.savePng(folder.path("mod/Image/Logo/bg.png")));
   const PlayerRun run =
       play(folder, "--headless --frames 1 --scale 1 --assets '" + folder.path("mod") +

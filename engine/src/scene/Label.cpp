@@ -31,7 +31,7 @@ bool Label::setFont(const std::string& fontFile, float fontSize) {
   if (font_ && fontFile == fontFile_ && fontSize == fontSize_) return true;
   std::shared_ptr<TrueTypeFont> font = TrueTypeFont::shared(fontFile, fontSize);
   if (!font) {
-    logDebug("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
+    logWarning("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
     return false;
   }
   font_ = std::move(font);

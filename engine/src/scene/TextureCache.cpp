@@ -56,13 +56,13 @@ RefPtr<Texture> TextureCache::add(const std::string& file) {
   } else {
     const auto bytes = FileReader::shared().readBytes(file);
     if (!bytes) {
-      logDebug("texture", "no image file '%s'", file.c_str());
+      logWarning("texture", "no image file '%s'", file.c_str());
       return nullptr;
     }
     image = Image::decode(*bytes);
   }
   if (!image) {
-    logDebug("texture", "'%s' is not an image", file.c_str());
+    logWarning("texture", "'%s' is not an image", file.c_str());
     return nullptr;
   }
   RefPtr<Texture> texture = Texture::create(std::move(*image));
