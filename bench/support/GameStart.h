@@ -1,8 +1,10 @@
 // Starts the game in the benchmark's process as the desktop player does: every manager afresh,
-// settings in memory, a null audio engine, the build's assets, and frames of 1/60 s drawn into
-// an offscreen canvas of the design size.
+// settings in memory, a null audio engine, the build's assets (or those of the folder named by
+// VARNOK_BENCH_ASSETS_DIR, to time two builds on the same content), and frames of 1/60 s drawn
+// into an offscreen canvas of the design size.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppInit.h"
@@ -51,7 +53,8 @@ class GameStart {
   bool ToMenu() {
     ResetGame();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
-    engine::FileReader::shared().setSearchPaths({VARNOK_BENCH_ASSETS});
+    const char* assets = std::getenv("VARNOK_BENCH_ASSETS_DIR");
+    engine::FileReader::shared().setSearchPaths({assets ? assets : VARNOK_BENCH_ASSETS});
     engine::Core& core = engine::Core::instance();
     core.setRenderer(canvas_ ? &canvas_->renderer() : nullptr);
     engine::Application* app = VarnokAppInit();
