@@ -4,7 +4,7 @@
 
 namespace MetKinds {
 
-static constexpr const char* kEnemyKeyPrefix = "MetEnemy";
+constexpr const char* kEnemyKeyPrefix = "MetEnemy";
 
 // Remembers the kind (the enemy record's type) as met; a kind met before writes nothing. A
 // refused write is logged and the kind stays unmet.
