@@ -22,6 +22,10 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Renderer.h"
+#include "journal/BattleDigest.h"
+#include "journal/DataDigest.h"
+#include "journal/JournalPlayback.h"
+#include "journal/JournalRecorder.h"
 
 namespace varnok {
 namespace {
@@ -125,6 +129,34 @@ void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
   }
 }
 
+// The generator's seed when a run is given none.
+constexpr uint32_t kDefaultSeed = 5489u;
+// A state digest goes into the journal once a second of battle.
+constexpr uint64_t kDigestFrames = 60;
+
+// The settings store of the run: a replay's lives in memory, filled with the journal's values,
+// so that playing it back never touches the stored progress.
+std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
+                                                    const sJournal* replay) {
+  if (!replay) return engine::SettingsStore::open(dataDir + "/settings.db");
+  std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
+  for (const engine::SettingsEntry& entry : replay->save) store->setEntry(entry);
+  return store;
+}
+
+std::unique_ptr<JournalRecorder> startJournal(const PlayerOptions& options, uint32_t seed) {
+  if (options.record.empty()) return nullptr;
+  sJournal header;
+  header.seed = seed;
+  header.dataDigest = DataFilesDigest(options.assets);
+  header.save = engine::SettingsStore::shared().entries();
+  header.stage = options.stage;
+  for (const UnitPlacement& place : options.placements) {
+    header.placements.push_back({place.unitID, place.position});
+  }
+  return JournalRecorder::Open(options.record, header);
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -140,8 +172,16 @@ int Player::run(engine::Application& application) {
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
   engine::FileReader::shared().setSearchPaths({options_.assets});
-  engine::SettingsStore::setShared(engine::SettingsStore::open(options_.dataDir + "/settings.db"));
-  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+  engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
+  const uint32_t seed = replay_ ? replay_->seed : options_.seed.value_or(kDefaultSeed);
+  engine::Random::shared().seed(seed);
+  std::unique_ptr<JournalRecorder> journal = startJournal(options_, seed);
+  if (!options_.record.empty() && !journal) return 1;
+  std::optional<JournalPlayback> playback;
+  if (replay_) playback.emplace(*replay_);
+  const std::optional<uint64_t> frames =
+      replay_ ? std::optional<uint64_t>(replay_->LastFrame() + 1) : options_.frames;
+  core.events().setObserver(journal.get());
 
   const int width = static_cast<int>(kDesign.width) * options_.scale;
   const int height = static_cast<int>(kDesign.height) * options_.scale;
@@ -164,14 +204,33 @@ int Player::run(engine::Application& application) {
 
   // Every frame advances by the frame interval, so a run of N frames is the same picture with
   // or without a window; the window's loop only waits to keep that pace.
-  FramePacer pacer(output->window != nullptr, core.frameInterval());
+  FramePacer pacer(output->window != nullptr, core.frameInterval() / options_.speed);
   bool saved = options_.screenshot.empty();
-  for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+  int code = 0;
+  uint64_t lastStepped = 0;
+  for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
+    if (journal) journal->SetFrame(frame);
     if (events) events->pump(&application);
     tapAt(options_.taps, frame);
+    if (playback) playback->Deliver(frame, core.events());
     core.step(static_cast<float>(core.frameInterval()));
+    lastStepped = frame;
+    if (journal && (frame + 1) % kDigestFrames == 0) {
+      if (const std::optional<uint64_t> digest = CurrentBattleDigest()) {
+        journal->AddDigest(frame, *digest);
+      }
+    }
+    if (playback) {
+      const std::optional<uint64_t> expected = playback->Expected(frame);
+      if (expected && CurrentBattleDigest() != expected) {
+        std::fprintf(stderr, "varnok: the replay differs from its journal at frame %llu\n",
+                     static_cast<unsigned long long>(frame));
+        code = 3;
+        break;
+      }
+    }
     const bool stopping = core.hasEnded() || StopSignals::requested();
-    const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);
+    const bool last = stopping || (frames && frame + 1 == *frames);
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;
@@ -181,6 +240,8 @@ int Player::run(engine::Application& application) {
     if (stopping) break;
     pacer.wait();
   }
+  core.events().setObserver(nullptr);
+  if (journal) journal->End(lastStepped);
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
@@ -191,7 +252,8 @@ int Player::run(engine::Application& application) {
                  options_.screenshot.c_str());
     return 1;
   }
-  return 0;
+  if (journal && journal->Failed()) return 1;
+  return code;
 }
 
 }  // namespace varnok
