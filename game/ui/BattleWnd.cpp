@@ -13,6 +13,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 
 namespace {
@@ -165,7 +166,20 @@ void BattleWnd::OnShow() {
   for (engine::Button* button : m_btnItems) {
     if (button != nullptr) button->setVisible(true);
   }
+  HideUntaughtButtons();
   UpdateItemNum();
+}
+
+void BattleWnd::HideUntaughtButtons() {
+  if (GuidManager::GetGuidStep() > GuidManager::s_nStepCreated) return;
+  const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();
+  if (stage <= GuidManager::s_nFirstStage && m_btnUnitDis != nullptr) {
+    m_btnUnitDis->setVisible(false);
+  }
+  if (stage > GuidManager::s_nSecondStage) return;
+  for (engine::Button* button : m_btnItems) {
+    if (button != nullptr) button->setVisible(false);
+  }
 }
 
 void BattleWnd::PlacePositions() {

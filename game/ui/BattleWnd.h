@@ -110,6 +110,9 @@ class BattleWnd : public WndBase {
   void HookButtons();
   void ListenToTouches();
   void PlacePositions();
+  // While a new player is taught, the dismissal button waits for the second stage and the
+  // items for the third.
+  void HideUntaughtButtons();
   void OnNextWave(const void* data);
   void OnReplaceUnit(int entry);
   // Buys the selected card's unit onto the position; false when the money is short.

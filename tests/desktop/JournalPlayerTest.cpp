@@ -41,6 +41,7 @@ const std::string kBattle = kAssets + "--headless --stage 0 --frames 900 --place
 
 TEST(JournalPlayer, ARecordedBattleReplaysToTheSameDigestsWithoutTouchingTheProgress) {
   const engine::testing::TestFolder folder;
+  FinishGuide(folder);
   ASSERT_EQ(play(folder, kBattle).exitCode, 0);
   const std::string journal = folder.path("battle.journal");
   const PlayerRun recorded = play(
@@ -50,6 +51,8 @@ TEST(JournalPlayer, ARecordedBattleReplaysToTheSameDigestsWithoutTouchingTheProg
   EXPECT_NE(text.find("\nsave "), std::string::npos);
   EXPECT_NE(text.find("\nt 135 e 0 140 240\n"), std::string::npos);
   EXPECT_NE(text.find("\nend 899\n"), std::string::npos);
+  // The battle moves: its digests differ.
+  EXPECT_NE(text.substr(text.find("\nd 59 ") + 6, 16), text.substr(text.find("\nd 839 ") + 7, 16));
 
   const std::string before = StoredValues(folder);
   const PlayerRun replayed = play(folder, kAssets + "--headless --replay '" + journal + "'");
@@ -72,6 +75,7 @@ TEST(JournalPlayer, TheGoldenJournalOfAHudBattleStillReplays) {
 
 TEST(JournalPlayer, UntrustworthyJournalsAreRefusedAndLeaveTheProgressAlone) {
   const engine::testing::TestFolder folder;
+  FinishGuide(folder);
   const std::string journal = folder.path("battle.journal");
   ASSERT_EQ(play(folder, kBattle + "--record '" + journal + "'").exitCode, 0);
   const std::string text = FileText(journal);

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include <filesystem>
+#include <memory>
+
+#include "engine/io/SettingsStore.h"
 #include "support/TestFolder.h"
 
 struct PlayerRun {
@@ -29,4 +33,15 @@ inline PlayerRun play(const engine::testing::TestFolder& folder, const std::stri
   text << std::ifstream(errors).rdbuf();
   run.errors = text.str();
   return run;
+}
+
+// A player who has been through every lesson of the guide, so that no lesson holds the battle.
+inline void FinishGuide(const engine::testing::TestFolder& folder) {
+  std::filesystem::create_directories(folder.path("data"));
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  ASSERT_TRUE(store->setInt("firstGame", 1));
+  ASSERT_TRUE(store->setInt("guidStep", 3));
+  ASSERT_TRUE(store->setBool("guidFlag0", true));
+  ASSERT_TRUE(store->setBool("guidFlag1", true));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,7 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
 
 TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
   const engine::testing::TestFolder folder;
+  FinishGuide(folder);
   const std::string common = "--headless --scale 1 --seed 7 --stage 0 --frames 200 ";
   ASSERT_EQ(play(folder, common + "--screenshot '" + folder.path("idle.png") + "'").exitCode, 0);
   // The first card (design point 48, 54), then unit position 5 (140, 240) of the open lane.
@@ -234,6 +236,21 @@ TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
   }
   EXPECT_GT(changed, 500);
   for (int x = 20; x < 100; ++x) EXPECT_TRUE(idle->pixel(x, 300) == bought->pixel(x, 300)) << x;
+}
+
+TEST(Player, ANewPlayerIsTaughtToPlaceFightersByTouches) {
+  const engine::testing::TestFolder folder;
+  // The card, the spot, the wait while the first fighter fights, the second card and spot, and
+  // three touches anywhere through the tips about the HUD.
+  const PlayerRun run = play(folder,
+                             "--headless --frames 300 --stage 0 --tap 48,54@20 --tap 220,240@25 "
+                             "--tap 134,54@250 --tap 300,240@255 --tap 360,240@260 "
+                             "--tap 360,240@265 --tap 360,240@270");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  EXPECT_EQ(store->getInt("guidStep"), 1);
+  EXPECT_EQ(store->getInt("firstGame"), 1);
 }
 
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {

@@ -18,6 +18,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "fx/ParticleManager.h"
+#include "game/guide/GuidProgress.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
@@ -69,6 +70,7 @@ class BattleTest : public engine::testing::EngineTest {
     SaveDataCenter::ResetForTest();
     engine::ArmatureFactory::shared().removeAllData();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    guid_test::StoreGuidOver();
     ASSERT_TRUE(DataCenter::GetInstance()->Create());
     ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
     ASSERT_TRUE(SaveDataCenter::GetInstance()->Create());
