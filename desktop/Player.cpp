@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "DesktopJava.h"
+#include "RunJournal.h"
 #include "StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/Window.h"
-#include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -22,10 +22,6 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Renderer.h"
-#include "journal/BattleDigest.h"
-#include "journal/DataDigest.h"
-#include "journal/JournalPlayback.h"
-#include "journal/JournalRecorder.h"
 
 namespace varnok {
 namespace {
@@ -129,11 +125,6 @@ void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
   }
 }
 
-// The generator's seed when a run is given none.
-constexpr uint32_t kDefaultSeed = 5489u;
-// A state digest goes into the journal once a second of battle.
-constexpr uint64_t kDigestFrames = 60;
-
 // The settings store of the run: a replay's lives in memory, filled with the journal's values,
 // so that playing it back never touches the stored progress.
 std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
@@ -144,17 +135,17 @@ std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
   return store;
 }
 
-std::unique_ptr<JournalRecorder> startJournal(const PlayerOptions& options, uint32_t seed) {
-  if (options.record.empty()) return nullptr;
-  sJournal header;
-  header.seed = seed;
-  header.dataDigest = DataFilesDigest(options.assets);
-  header.save = engine::SettingsStore::shared().entries();
-  header.stage = options.stage;
-  for (const UnitPlacement& place : options.placements) {
-    header.placements.push_back({place.unitID, place.position});
-  }
-  return JournalRecorder::Open(options.record, header);
+// Gives the frame its input (the window's, the scripted taps, a replay's) and steps it; false
+// when a replay reached another state than its journal.
+bool stepFrame(uint64_t frame, engine::Application& application, engine::EventPump* events,
+               RunJournal& journal, const std::vector<ScriptedTap>& taps) {
+  journal.beforeFrame(frame);
+  if (events) events->pump(&application);
+  tapAt(taps, frame);
+  engine::Core& core = engine::Core::instance();
+  journal.deliver(frame, core.events());
+  core.step(static_cast<float>(core.frameInterval()));
+  return journal.afterFrame(frame);
 }
 
 }  // namespace
@@ -173,15 +164,9 @@ int Player::run(engine::Application& application) {
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
   engine::FileReader::shared().setSearchPaths({options_.assets});
   engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
-  const uint32_t seed = replay_ ? replay_->seed : options_.seed.value_or(kDefaultSeed);
-  engine::Random::shared().seed(seed);
-  std::unique_ptr<JournalRecorder> journal = startJournal(options_, seed);
-  if (!options_.record.empty() && !journal) return 1;
-  std::optional<JournalPlayback> playback;
-  if (replay_) playback.emplace(*replay_);
-  const std::optional<uint64_t> frames =
-      replay_ ? std::optional<uint64_t>(replay_->LastFrame() + 1) : options_.frames;
-  core.events().setObserver(journal.get());
+  RunJournal journal(options_, replay_);
+  if (!journal.start(core.events())) return 1;
+  const std::optional<uint64_t> frames = journal.frames();
 
   const int width = static_cast<int>(kDesign.width) * options_.scale;
   const int height = static_cast<int>(kDesign.height) * options_.scale;
@@ -206,30 +191,9 @@ int Player::run(engine::Application& application) {
   // or without a window; the window's loop only waits to keep that pace.
   FramePacer pacer(output->window != nullptr, core.frameInterval() / options_.speed);
   bool saved = options_.screenshot.empty();
-  int code = 0;
-  uint64_t lastStepped = 0;
   for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
-    if (journal) journal->SetFrame(frame);
-    if (events) events->pump(&application);
-    tapAt(options_.taps, frame);
-    if (playback) playback->Deliver(frame, core.events());
-    core.step(static_cast<float>(core.frameInterval()));
-    lastStepped = frame;
-    if (journal && (frame + 1) % kDigestFrames == 0) {
-      if (const std::optional<uint64_t> digest = CurrentBattleDigest()) {
-        journal->AddDigest(frame, *digest);
-      }
-    }
-    if (playback) {
-      const std::optional<uint64_t> expected = playback->Expected(frame);
-      if (expected && CurrentBattleDigest() != expected) {
-        std::fprintf(stderr, "varnok: the replay differs from its journal at frame %llu\n",
-                     static_cast<unsigned long long>(frame));
-        code = 3;
-        break;
-      }
-    }
-    const bool stopping = core.hasEnded() || StopSignals::requested();
+    const bool stepped = stepFrame(frame, application, events.get(), journal, options_.taps);
+    const bool stopping = !stepped || core.hasEnded() || StopSignals::requested();
     const bool last = stopping || (frames && frame + 1 == *frames);
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
@@ -240,8 +204,7 @@ int Player::run(engine::Application& application) {
     if (stopping) break;
     pacer.wait();
   }
-  core.events().setObserver(nullptr);
-  if (journal) journal->End(lastStepped);
+  journal.end();
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
@@ -252,8 +215,7 @@ int Player::run(engine::Application& application) {
                  options_.screenshot.c_str());
     return 1;
   }
-  if (journal && journal->Failed()) return 1;
-  return code;
+  return journal.exitCode();
 }
 
 }  // namespace varnok

@@ -138,6 +138,16 @@ bool ParseHeaderLine(const std::vector<std::string_view>& words, sJournal& journ
   return false;
 }
 
+// What is wrong with the first line, if anything.
+std::optional<std::string> FirstLineFault(const std::vector<std::string_view>& words) {
+  if (words.size() != 2 || words[0] != s_magic) return "not a journal";
+  if (Number<int>(words[1]) != sJournal::s_nVersion) {
+    return "journal version " + std::string(words[1]) + " is not " +
+           std::to_string(sJournal::s_nVersion);
+  }
+  return std::nullopt;
+}
+
 uint64_t LastFrameOfBody(const sJournal& journal) {
   uint64_t last = journal.end.value_or(0);
   if (!journal.inputs.empty()) last = std::max(last, journal.inputs.back().frame);
@@ -201,10 +211,8 @@ sJournalRead ParseJournal(std::string_view text) {
     const std::vector<std::string_view> words = Words(text.substr(at, newline - at));
     at = newline + 1;
     if (number == 1) {
-      if (words.size() != 2 || words[0] != s_magic) return {std::nullopt, "not a journal"};
-      if (Number<int>(words[1]) != sJournal::s_nVersion) {
-        return {std::nullopt, "journal version " + std::string(words[1]) + " is not " +
-                                  std::to_string(sJournal::s_nVersion)};
+      if (std::optional<std::string> fault = FirstLineFault(words)) {
+        return {std::nullopt, std::move(*fault)};
       }
       continue;
     }
