@@ -125,7 +125,8 @@ void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
 }
 
 // The settings store of the run: a replay's lives in memory, filled with the journal's values,
-// so that playing it back never touches the stored progress.
+// so that playing it back never touches the stored progress. A resumed run takes up the stored
+// one once its journal is played back: what the killed run stored is there already.
 std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
                                                     const sJournal* replay) {
   if (!replay) return engine::SettingsStore::open(dataDir + "/settings.db");
@@ -139,7 +140,7 @@ std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
 bool stepFrame(uint64_t frame, engine::Application& application, engine::EventPump* events,
                RunJournal& journal, const std::vector<ScriptedTap>& taps) {
   journal.beforeFrame(frame);
-  if (events) events->pump(&application);
+  if (events && !journal.replaying(frame)) events->pump(&application);
   tapAt(taps, frame);
   engine::Core& core = engine::Core::instance();
   journal.deliver(frame, core.events());
@@ -194,6 +195,14 @@ int Player::run(engine::Application& application) {
     const bool stepped = stepFrame(frame, application, events.get(), journal, options_.taps);
     const bool stopping = !stepped || core.hasEnded() || StopSignals::requested();
     const bool last = stopping || (frames && frame + 1 == *frames);
+    if (options_.resume && journal.replaying(frame) && !last) {
+      // Played back as fast as it goes, nothing drawn, up to the killed run's last frame.
+      if (!journal.replaying(frame + 1)) {
+        engine::SettingsStore::setShared(openSettings(options_.dataDir, nullptr));
+        pacer = FramePacer(output->window != nullptr, core.frameInterval() / options_.speed);
+      }
+      continue;
+    }
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;

@@ -39,6 +39,12 @@ struct PlayerOptions {
   std::string record;
   // The journal the run plays back; empty: none.
   std::string replay;
+  // The run's own journal in the data dir, empty: none. It goes when the run ends normally and
+  // stays behind when the run is killed, to be resumed at the next start.
+  std::string ownJournal;
+  // The replay is a killed run's journal: played headless to its last frame, then the run goes on
+  // with the stored progress, recording into the same journal.
+  bool resume = false;
   // A windowed replay's pace in times the normal speed.
   int speed = 1;
 };

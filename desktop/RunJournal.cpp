@@ -1,6 +1,9 @@
 #include "RunJournal.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/base/Random.h"
 #include "engine/io/SettingsStore.h"
@@ -70,6 +73,22 @@ bool RunJournal::afterFrame(uint64_t frame) {
 
 void RunJournal::end() {
   if (recorder_) recorder_->End(lastFrame_);
+  if (options_.ownJournal.empty()) return;
+  // The run's own journal has done its work, unless a resume went astray: that one is kept aside.
+  std::error_code error;
+  if (differed_) {
+    std::filesystem::rename(options_.ownJournal, options_.ownJournal + ".bad", error);
+  } else {
+    std::filesystem::remove(options_.ownJournal, error);
+  }
+  if (error) {
+    std::fprintf(stderr, "varnok: cannot remove the journal %s: %s\n", options_.ownJournal.c_str(),
+                 error.message().c_str());
+  }
+}
+
+bool RunJournal::replaying(uint64_t frame) const {
+  return replay_ && frame <= replay_->LastFrame();
 }
 
 int RunJournal::exitCode() const {
@@ -78,7 +97,7 @@ int RunJournal::exitCode() const {
 }
 
 std::optional<uint64_t> RunJournal::frames() const {
-  if (replay_) return replay_->LastFrame() + 1;
+  if (replay_ && !options_.resume) return replay_->LastFrame() + 1;
   return options_.frames;
 }
 

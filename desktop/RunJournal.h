@@ -31,12 +31,14 @@ class RunJournal {
   void deliver(uint64_t frame, engine::EventDispatcher& events);
   // After the frame was stepped: false, with the frame on stderr, when a replay differs.
   bool afterFrame(uint64_t frame);
-  // The end mark goes in after the last frame stepped.
+  // The end mark goes in after the last frame stepped; the run's own journal then goes.
   void end();
+  // Whether the frame is still one of the journal played back.
+  bool replaying(uint64_t frame) const;
   // The run's exit code as far as the journal goes: 3 when a replay differed, 1 when the
   // journal could not be written, otherwise 0.
   int exitCode() const;
-  // How many frames the run lasts: a replay's own, else the options'.
+  // How many frames the run lasts: a replay's own, else (a resumed run too) the options'.
   std::optional<uint64_t> frames() const;
 
  private:

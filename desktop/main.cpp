@@ -53,31 +53,63 @@ int playDemo(const varnok::PlayerOptions& options) {
   return varnok::Player(options).run(demo);
 }
 
+// The journal at `path`, read by `parse` and checked against the data files.
+sJournalRead readJournal(const std::string& path, const std::string& assets,
+                         sJournalRead (*parse)(std::string_view)) {
+  const std::optional<std::vector<uint8_t>> bytes = engine::FileReader::shared().readBytes(path);
+  if (!bytes) return {std::nullopt, "cannot read the journal"};
+  sJournalRead read =
+      parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (read.journal && read.journal->dataDigest != DataFilesDigest(assets)) {
+    return {std::nullopt, "it was recorded with other data files"};
+  }
+  return read;
+}
+
+// The run starts where the journal's did.
+void takeStart(const sJournal& journal, varnok::PlayerOptions& options) {
+  options.stage = journal.stage;
+  for (const sJournalPlacement& place : journal.placements) {
+    options.placements.push_back({place.unit, place.position});
+  }
+}
+
 // The journal to play back, with the stage it starts from put into the options; none, with the
 // reason on stderr, when it cannot be played against these data files.
 std::optional<sJournal> loadReplay(varnok::PlayerOptions& options) {
-  const std::optional<std::vector<uint8_t>> bytes =
-      engine::FileReader::shared().readBytes(options.replay);
-  if (!bytes) {
-    std::fprintf(stderr, "varnok: cannot read the journal %s\n", options.replay.c_str());
-    return std::nullopt;
-  }
-  sJournalRead read =
-      ParseJournal(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  sJournalRead read = readJournal(options.replay, options.assets, ParseJournal);
   if (!read.journal) {
     std::fprintf(stderr, "varnok: cannot replay %s: %s\n", options.replay.c_str(),
                  read.error.c_str());
     return std::nullopt;
   }
-  if (read.journal->dataDigest != DataFilesDigest(options.assets)) {
-    std::fprintf(stderr, "varnok: cannot replay %s: it was recorded with other data files\n",
-                 options.replay.c_str());
+  takeStart(*read.journal, options);
+  return std::move(read.journal);
+}
+
+// An ordinary start journals into the data dir. A journal found there is a killed run's: it is
+// resumed, or put aside with a warning when it cannot be trusted.
+std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
+  const std::string path = options.dataDir + "/battle.journal";
+  if (options.record.empty()) {
+    options.record = path;
+    options.ownJournal = path;
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  sJournalRead read = readJournal(path, options.assets, ParseUnfinishedJournal);
+  if (!read.journal) {
+    const std::string aside = path + ".bad";
+    std::filesystem::rename(path, aside, error);
+    std::fprintf(stderr, "varnok: not resuming from %s: %s; %s\n", path.c_str(), read.error.c_str(),
+                 error ? "it could not be put aside" : ("it is put aside as " + aside).c_str());
     return std::nullopt;
   }
-  options.stage = read.journal->stage;
-  for (const sJournalPlacement& place : read.journal->placements) {
-    options.placements.push_back({place.unit, place.position});
-  }
+  engine::logDebug("varnok", "resuming the run of %s from frame %llu", path.c_str(),
+                   static_cast<unsigned long long>(read.journal->LastFrame()));
+  takeStart(*read.journal, options);
+  options.ownJournal = path;
+  options.resume = true;
   return std::move(read.journal);
 }
 
@@ -104,6 +136,8 @@ int main(int argc, char** argv) {
   if (!options.replay.empty()) {
     replay = loadReplay(options);
     if (!replay) return 2;
+  } else if (!options.stage && options.taps.empty() && !options.seed) {
+    replay = loadResume(options);
   }
   const sJournal* journal = replay ? &*replay : nullptr;
   engine::Application& game = *VarnokAppInit();

@@ -233,3 +233,11 @@ sJournalRead ParseJournal(std::string_view text) {
   if (!started) return {std::nullopt, "cut short in its header"};
   return {std::move(journal), {}};
 }
+
+sJournalRead ParseUnfinishedJournal(std::string_view text) {
+  const size_t lastNewline = text.rfind('\n');
+  sJournalRead read =
+      ParseJournal(text.substr(0, lastNewline == std::string_view::npos ? 0 : lastNewline + 1));
+  if (read.journal && read.journal->end) return {std::nullopt, "its run ended"};
+  return read;
+}

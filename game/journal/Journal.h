@@ -61,3 +61,6 @@ std::string FormatJournalEnd(uint64_t frame);
 
 // A foreign version, a damaged or out-of-order line, or a last line cut short refuses it all.
 sJournalRead ParseJournal(std::string_view text);
+// The journal of a run that was killed, to resume it: a last line cut short is dropped (the run
+// goes on from its last whole line); a journal with its end mark is refused, its run finished.
+sJournalRead ParseUnfinishedJournal(std::string_view text);

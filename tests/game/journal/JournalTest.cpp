@@ -133,4 +133,30 @@ TEST(Journal, ACutJournalIsRefusedOrReadsToItsLastWholeLine) {
   EXPECT_EQ(accepted, 8);  // "start" and each of the seven body lines before the end mark
 }
 
+TEST(Journal, AKilledRunsJournalCutAnywhereResumesToItsLastWholeLine) {
+  const sJournal whole = Sample();
+  const std::string text = Text(whole);
+  const size_t bodyAt = text.find("start\n") + 6;
+  const size_t endAt = text.find("end ");
+  for (size_t size = 0; size <= text.size(); ++size) {
+    SCOPED_TRACE(size);
+    const std::string_view cut = std::string_view(text).substr(0, size);
+    const sJournalRead read = ParseUnfinishedJournal(cut);
+    const size_t wholeLines = cut.rfind('\n') + 1;
+    ASSERT_EQ(read.journal.has_value(), wholeLines >= bodyAt && size < text.size()) << read.error;
+    if (!read.journal) {
+      EXPECT_FALSE(read.error.empty());
+      continue;
+    }
+    // The frame of the last whole body line, or none but the header's.
+    const std::string_view last = cut.substr(0, wholeLines);
+    const size_t lineAt = last.rfind('\n', last.size() - 2) + 1;
+    const std::string_view line = last.substr(lineAt);
+    const uint64_t frame = lineAt < bodyAt ? 0 : std::stoull(std::string(line.substr(2)));
+    EXPECT_EQ(read.journal->LastFrame(), frame);
+    ExpectSameInputs(read.journal->inputs, whole.inputs, read.journal->inputs.size());
+    EXPECT_LE(wholeLines, endAt);
+  }
+}
+
 }  // namespace

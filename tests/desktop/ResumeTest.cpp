@@ -1,0 +1,139 @@
+// Resuming a killed run: the journal an ordinary start leaves in the data dir when it is killed
+// is played back at the next start and the run goes on to the same end as one never killed; a
+// journal that cannot be trusted is put aside and the progress is left alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "desktop/PlayerRun.h"
+#include "engine/io/SettingsStore.h"
+#include "support/TestFolder.h"
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string StoredValues(const engine::testing::TestFolder& folder) {
+  std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  std::string text;
+  for (const engine::SettingsEntry& entry : store->entries()) {
+    text += entry.key + " " + entry.type + " " + entry.value + "\n";
+  }
+  return text;
+}
+
+const std::string kAssets = std::string("--assets '") + VARNOK_TEST_ASSETS + "' ";
+const std::string kBattle =
+    kAssets + "--headless --stage 0 --place 11@4 --seed 3 --tap 48,54@130 --tap 140,240@135 ";
+
+// The progress as it was before the battle: the database file copied back.
+class SavedProgress {
+ public:
+  explicit SavedProgress(const engine::testing::TestFolder& folder)
+      : m_database(folder.path("data/settings.db")), m_copy(folder.path("settings.copy")) {
+    std::filesystem::copy_file(m_database, m_copy);
+  }
+  void Restore() const {
+    std::filesystem::copy_file(m_copy, m_database,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+ private:
+  std::string m_database;
+  std::string m_copy;
+};
+
+TEST(Resume, AKilledBattleResumesToTheSameEndAsOneNeverKilled) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const SavedProgress start(folder);
+  const std::string whole = folder.path("whole.journal");
+  ASSERT_EQ(play(folder, kBattle + "--frames 900 --record '" + whole + "'").exitCode, 0);
+  const std::string wholeText = FileText(whole);
+  const std::string wholeProgress = StoredValues(folder);
+
+  // The same battle stopped at frame 449 without its end mark, its last line cut at two places.
+  const std::string own = folder.path("data/battle.journal");
+  const std::string resumed = folder.path("resumed.journal");
+  for (const size_t cut : {size_t{0}, size_t{7}}) {
+    SCOPED_TRACE(cut);
+    start.Restore();
+    const std::string killed = folder.path("killed.journal");
+    ASSERT_EQ(play(folder, kBattle + "--frames 450 --record '" + killed + "'").exitCode, 0);
+    const std::string killedText = FileText(killed);
+    const size_t endMark = killedText.rfind("end ");
+    ASSERT_NE(endMark, std::string::npos);
+    WriteFile(own, killedText.substr(0, endMark - cut));
+
+    const PlayerRun run =
+        play(folder, kAssets + "--headless --frames 900 --record '" + resumed + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(FileText(resumed), wholeText);
+    EXPECT_EQ(StoredValues(folder), wholeProgress);
+    EXPECT_FALSE(std::filesystem::exists(own));
+  }
+}
+
+TEST(Resume, AnOrdinaryRunLeavesNoJournalWhenItEndsNormally) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const PlayerRun run = play(folder, kAssets + "--headless --frames 120");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.errors.empty()) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(folder.path("data/battle.journal")));
+}
+
+TEST(Resume, AJournalThatCannotBeTrustedIsPutAsideAndTheProgressLeftAlone) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const std::string recorded = folder.path("recorded.journal");
+  ASSERT_EQ(play(folder, kBattle + "--frames 300 --record '" + recorded + "'").exitCode, 0);
+  const std::string text = FileText(recorded);
+  const std::string unfinished = text.substr(0, text.rfind("end "));
+  const size_t data = text.find("\ndata ") + 6;
+  const size_t digest = text.find("\nd 119 ") + 7;
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"finished", text, "its run ended"},
+      {"another version", "varnok-journal 9" + unfinished.substr(unfinished.find('\n')),
+       "journal version 9 is not 1"},
+      {"other data files",
+       unfinished.substr(0, data) + "0000000000000001" + unfinished.substr(data + 16),
+       "recorded with other data files"},
+      {"damaged", unfinished.substr(0, digest) + "zz" + unfinished.substr(digest + 2),
+       "damaged at line"},
+      {"cut in its header", text.substr(0, text.find("\nstart") - 3), "cut short in its header"},
+      {"not a journal", std::string("\x89PNG\r\n", 6), "not a journal"},
+  };
+  const std::string own = folder.path("data/battle.journal");
+  const std::string before = StoredValues(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(own, c.text);
+    const PlayerRun run = play(folder, kAssets + "--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("put aside as"), std::string::npos) << run.errors;
+    EXPECT_EQ(FileText(own + ".bad"), c.text);
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_EQ(StoredValues(folder), before);
+  }
+}
+
+}  // namespace
