@@ -95,6 +95,8 @@ bool setSwitch(const std::string& flag, PlayerOptions& options) {
     options.video = false;
   } else if (flag == "--verbose") {
     options.verbose = true;
+  } else if (flag == "--no-resume") {
+    options.declineResume = true;
   } else {
     return false;
   }
@@ -136,6 +138,7 @@ std::string playerUsage() {
          "                    be played, 3 when the game runs differently\n"
          "  --speed K         a windowed replay at K x the normal pace (default 1)\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --no-resume       discard a killed run's journal instead of resuming it\n"
          "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }

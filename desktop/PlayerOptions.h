@@ -45,6 +45,8 @@ struct PlayerOptions {
   // The replay is a killed run's journal: played headless to its last frame, then the run goes on
   // with the stored progress, recording into the same journal.
   bool resume = false;
+  // A killed run's journal is discarded rather than resumed.
+  bool declineResume = false;
   // A windowed replay's pace in times the normal speed.
   int speed = 1;
 };

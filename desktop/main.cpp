@@ -97,6 +97,15 @@ std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
   }
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return std::nullopt;
+  if (options.declineResume) {
+    // The battle's life was spent when it started; declining only lets the journal go.
+    engine::logDebug("varnok", "discarding the journal %s", path.c_str());
+    if (!std::filesystem::remove(path, error)) {
+      std::fprintf(stderr, "varnok: cannot discard the journal %s: %s\n", path.c_str(),
+                   error.message().c_str());
+    }
+    return std::nullopt;
+  }
   sJournalRead read = readJournal(path, options.assets, ParseUnfinishedJournal);
   if (!read.journal) {
     const std::string aside = path + ".bad";

@@ -3,8 +3,6 @@
 // exit 2 (or 3 where the game runs differently) without touching the stored progress.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,27 +11,6 @@
 #include "support/TestFolder.h"
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Every stored value of the data folder's settings, as text.
-std::string StoredValues(const engine::testing::TestFolder& folder) {
-  std::unique_ptr<engine::SettingsStore> store =
-      engine::SettingsStore::open(folder.path("data/settings.db"));
-  std::string text;
-  for (const engine::SettingsEntry& entry : store->entries()) {
-    text += entry.key + " " + entry.type + " " + entry.value + "\n";
-  }
-  return text;
-}
 
 const std::string kAssets = std::string("--assets '") + VARNOK_TEST_ASSETS + "' ";
 // A second stored run: its save values at the start are those the first one left.

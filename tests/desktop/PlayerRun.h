@@ -45,3 +45,24 @@ inline void FinishGuide(const engine::testing::TestFolder& folder) {
   ASSERT_TRUE(store->setBool("guidFlag0", true));
   ASSERT_TRUE(store->setBool("guidFlag1", true));
 }
+
+inline std::string FileText(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every stored value of the data folder's settings, as text.
+inline std::string StoredValues(const engine::testing::TestFolder& folder) {
+  std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  std::string text;
+  for (const engine::SettingsEntry& entry : store->entries()) {
+    text += entry.key + " " + entry.type + " " + entry.value + "\n";
+  }
+  return text;
+}

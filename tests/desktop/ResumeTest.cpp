@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "desktop/PlayerRun.h"
@@ -14,29 +12,16 @@
 
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string StoredValues(const engine::testing::TestFolder& folder) {
-  std::unique_ptr<engine::SettingsStore> store =
-      engine::SettingsStore::open(folder.path("data/settings.db"));
-  std::string text;
-  for (const engine::SettingsEntry& entry : store->entries()) {
-    text += entry.key + " " + entry.type + " " + entry.value + "\n";
-  }
-  return text;
-}
-
 const std::string kAssets = std::string("--assets '") + VARNOK_TEST_ASSETS + "' ";
 const std::string kBattle =
     kAssets + "--headless --stage 0 --place 11@4 --seed 3 --tap 48,54@130 --tap 140,240@135 ";
+
+// The journal of five seconds of the battle, its end mark included; empty when it was not made.
+std::string RecordedBattle(const engine::testing::TestFolder& folder) {
+  const std::string recorded = folder.path("recorded.journal");
+  if (play(folder, kBattle + "--frames 300 --record '" + recorded + "'").exitCode != 0) return {};
+  return FileText(recorded);
+}
 
 // The progress as it was before the battle: the database file copied back.
 class SavedProgress {
@@ -86,6 +71,25 @@ TEST(Resume, AKilledBattleResumesToTheSameEndAsOneNeverKilled) {
   }
 }
 
+TEST(Resume, DecliningDiscardsTheJournalAndLeavesTheProgressAlone) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const std::string text = RecordedBattle(folder);
+  ASSERT_FALSE(text.empty());
+  const std::string own = folder.path("data/battle.journal");
+  WriteFile(own, text.substr(0, text.rfind("end ")));
+  const std::string before = StoredValues(folder);
+  const std::string fresh = folder.path("fresh.journal");
+  const PlayerRun run =
+      play(folder, kAssets + "--headless --no-resume --frames 60 --record '" + fresh + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_FALSE(std::filesystem::exists(own + ".bad"));
+  // The run started afresh from the menu: no stage in its journal.
+  EXPECT_EQ(FileText(fresh).find("\nstage "), std::string::npos);
+  EXPECT_EQ(StoredValues(folder), before);
+}
+
 TEST(Resume, AnOrdinaryRunLeavesNoJournalWhenItEndsNormally) {
   const engine::testing::TestFolder folder;
   FinishGuide(folder);
@@ -98,9 +102,8 @@ TEST(Resume, AnOrdinaryRunLeavesNoJournalWhenItEndsNormally) {
 TEST(Resume, AJournalThatCannotBeTrustedIsPutAsideAndTheProgressLeftAlone) {
   const engine::testing::TestFolder folder;
   FinishGuide(folder);
-  const std::string recorded = folder.path("recorded.journal");
-  ASSERT_EQ(play(folder, kBattle + "--frames 300 --record '" + recorded + "'").exitCode, 0);
-  const std::string text = FileText(recorded);
+  const std::string text = RecordedBattle(folder);
+  ASSERT_FALSE(text.empty());
   const std::string unfinished = text.substr(0, text.rfind("end "));
   const size_t data = text.find("\ndata ") + 6;
   const size_t digest = text.find("\nd 119 ") + 7;
