@@ -148,6 +148,17 @@ bool stepFrame(uint64_t frame, engine::Application& application, engine::EventPu
   return journal.afterFrame(frame);
 }
 
+// Whether the frame was one of a resumed run's journal, played back as fast as it goes with
+// nothing drawn; after its last one the run takes up the stored progress.
+bool playedBack(uint64_t frame, bool last, const PlayerOptions& options,
+                const RunJournal& journal) {
+  if (!options.resume || last || !journal.replaying(frame)) return false;
+  if (!journal.replaying(frame + 1)) {
+    engine::SettingsStore::setShared(openSettings(options.dataDir, nullptr));
+  }
+  return true;
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -195,14 +206,7 @@ int Player::run(engine::Application& application) {
     const bool stepped = stepFrame(frame, application, events.get(), journal, options_.taps);
     const bool stopping = !stepped || core.hasEnded() || StopSignals::requested();
     const bool last = stopping || (frames && frame + 1 == *frames);
-    if (options_.resume && journal.replaying(frame) && !last) {
-      // Played back as fast as it goes, nothing drawn, up to the killed run's last frame.
-      if (!journal.replaying(frame + 1)) {
-        engine::SettingsStore::setShared(openSettings(options_.dataDir, nullptr));
-        pacer = FramePacer(output->window != nullptr, core.frameInterval() / options_.speed);
-      }
-      continue;
-    }
+    if (playedBack(frame, last, options_, journal)) continue;
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;
