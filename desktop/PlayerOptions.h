@@ -35,6 +35,12 @@ struct PlayerOptions {
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
   std::vector<ScriptedTap> taps;
+  // The journal the run writes; empty: none.
+  std::string record;
+  // The journal the run plays back; empty: none.
+  std::string replay;
+  // A windowed replay's pace in times the normal speed.
+  int speed = 1;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a
