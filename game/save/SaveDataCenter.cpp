@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "BuildSettings.h"
 #include "app/Utils.h"
@@ -11,10 +10,7 @@
 #include "engine/io/SettingsStore.h"
 #include "save/CDataArchive.h"
 #include "save/Md5.h"
-
-// The stored payloads are the machine's bytes of little-endian 32-bit integers.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored progress is little-endian");
-static_assert(std::is_trivially_copyable_v<sGlobalData>, "sGlobalData is copied as bytes");
+#include "save/StoredInt.h"
 
 std::unique_ptr<SaveDataCenter> SaveDataCenter::s_pInstance;
 
@@ -37,11 +33,13 @@ template <typename Take>
 bool ReadRecords(std::vector<uint8_t>& payload, int fields, int maxCount, const Take& take) {
   CDataArchive archive(payload.data(), static_cast<int>(payload.size()));
   int32_t count = 0;
-  if (!archive.Read(&count, sizeof count) || count < 0 || count > maxCount) return false;
-  if (archive.GetLeftBufferLen() != count * fields * 4) return false;
+  if (!stored::ReadInt(archive, count) || count < 0 || count > maxCount) return false;
+  if (archive.GetLeftBufferLen() != count * fields * stored::kIntSize) return false;
   for (int32_t i = 0; i < count; ++i) {
     int32_t record[2] = {};
-    if (!archive.Read(record, fields * 4)) return false;
+    for (int field = 0; field < fields; ++field) {
+      if (!stored::ReadInt(archive, record[field])) return false;
+    }
     if (!take(record)) return false;
   }
   return true;
@@ -67,19 +65,18 @@ sGlobalData* SaveDataCenter::GetGlobalData(bool current) {
   if (!m_masterCopy) return nullptr;
   MasterCopy plain = *m_masterCopy;
   Scramble(plain.data(), plain.size());
-  std::memcpy(&m_globalData, plain.data(), plain.size());
+  m_globalData = stored::DecodeGlobalData(plain.data());
   return &m_globalData;
 }
 
 bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
   if (block == nullptr) return false;
-  MasterCopy master;
-  std::memcpy(master.data(), block, master.size());
-  const bool stored = Store(kGlobalDataKey, master.data(), master.size());
+  MasterCopy master = stored::EncodeGlobalData(*block);
+  const bool written = Store(kGlobalDataKey, master.data(), master.size());
   Scramble(master.data(), master.size());
   m_masterCopy = master;
   FireEvent("EVENT_GLOBALDATA_CHANGE", nullptr);
-  return stored;
+  return written;
 }
 
 void SaveDataCenter::SetMaxStageIndex(int index) {
@@ -124,11 +121,11 @@ bool SaveDataCenter::SaveUnitData() {
   uint8_t payload[kPayloadCapacity] = {};
   CDataArchive archive(payload, kPayloadCapacity);
   const auto count = static_cast<int32_t>(m_units.size());
-  if (m_units.size() > static_cast<size_t>(kMaxUnitCount) || !archive.Write(&count, sizeof count)) {
+  if (m_units.size() > static_cast<size_t>(kMaxUnitCount) || !stored::WriteInt(archive, count)) {
     return false;
   }
   for (const int32_t id : m_units) {
-    if (!archive.Write(&id, sizeof id)) return false;
+    if (!stored::WriteInt(archive, id)) return false;
   }
   return Store(kUnitDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
 }
@@ -138,29 +135,26 @@ bool SaveDataCenter::SaveStageData() {
   CDataArchive archive(payload, kPayloadCapacity);
   const auto count = static_cast<int32_t>(m_stageStars.size());
   if (m_stageStars.size() > static_cast<size_t>(kMaxStageCount) ||
-      !archive.Write(&count, sizeof count)) {
+      !stored::WriteInt(archive, count)) {
     return false;
   }
   // The map is ordered, so the pairs go out in ascending stage index.
   for (const auto& [index, stars] : m_stageStars) {
-    const int32_t pair[2] = {index, stars};
-    if (!archive.Write(pair, sizeof pair)) return false;
+    if (!stored::WriteInt(archive, index) || !stored::WriteInt(archive, stars)) return false;
   }
   return Store(kStageDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
 }
 
 bool SaveDataCenter::LoadGlobalData() {
   std::optional<std::vector<uint8_t>> payload = Load(kGlobalDataKey);
-  sGlobalData block;
-  const bool sized = payload && payload->size() == sizeof block;
-  if (sized) std::memcpy(&block, payload->data(), sizeof block);
+  const bool sized = payload && payload->size() == static_cast<size_t>(stored::kGlobalDataSize);
+  const sGlobalData block = sized ? stored::DecodeGlobalData(payload->data()) : sGlobalData{};
   if (!sized || block.version != 1) {
     InitGlobalData();
     return true;
   }
   m_globalData = block;
-  MasterCopy master;
-  std::memcpy(master.data(), &block, master.size());
+  MasterCopy master = stored::EncodeGlobalData(block);
   Scramble(master.data(), master.size());
   m_masterCopy = master;
   return true;

@@ -22,13 +22,18 @@ struct PlayerRun {
   std::string errors;
 };
 
+// The built player as a shell command; a cross build starts it through the emulator.
+std::string player() {
+  return std::string(VARNOK_PLAYER_EMULATOR) + " '" + VARNOK_PLAYER + "'";
+}
+
 // The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
 // (a display server, an environment).
 PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
                const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
-                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = launcher + " " + player() + " --data-dir '" + folder.path("data") +
+                              "' " + flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -132,8 +137,8 @@ TEST(Player, WithoutADataDirTheSettingsGoToTheXdgDataFolderMadeWhenMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string command = "env " + c.environment + " '" + VARNOK_PLAYER +
-                                "' --demo --headless --frames 1 >/dev/null 2>&1";
+    const std::string command =
+        "env " + c.environment + " " + player() + " --demo --headless --frames 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
