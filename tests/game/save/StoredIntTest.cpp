@@ -62,7 +62,7 @@ TEST(StoredInt, GlobalDataIsItsFieldsInOrder) {
   block.refillBeginTime = 0x11223344;
   const stored::GlobalDataBytes bytes = stored::EncodeGlobalData(block);
   const int32_t fields[] = {1, 0x0A0B0C0D, 2, 3, 4, 1001, 2002, 3003, 9, -1, 0x11223344};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(stored::GetInt(bytes.data() + 4 * i), fields[i]) << i;
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(stored::GetInt(bytes.data() + 4 * i), fields[i]) << i;
   EXPECT_EQ(bytes[4], 0x0D);
 
   const sGlobalData back = stored::DecodeGlobalData(bytes.data());
