@@ -21,8 +21,8 @@ usage() {
 target=$1
 shift
 case "$target" in
-  aarch64) arch=arm64 triplet=aarch64-linux-gnu qemu=qemu-aarch64-static ;;
-  armhf) arch=armhf triplet=arm-linux-gnueabihf qemu=qemu-arm-static ;;
+  aarch64) arch=arm64 triplet=aarch64-linux-gnu ;;
+  armhf) arch=armhf triplet=arm-linux-gnueabihf ;;
   *) usage ;;
 esac
 
@@ -32,13 +32,16 @@ sysroot=$build/sysroot
 # The host tools the build runs: the asset pipeline, Python, CMake.
 "$root/scripts/install-deps.sh"
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null; then
-  as_root=(sudo)
-else
-  as_root=(false)
-fi
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "cross-test: need root or sudo to run: $*" >&2
+    exit 1
+  fi
+}
 # apt waits for another apt or dpkg to finish rather than failing on its lock.
 apt_wait=(-o DPkg::Lock::Timeout=600)
 
@@ -50,15 +53,15 @@ for package in "g++-$triplet" qemu-user-static; do
 done
 if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   echo "cross-test: adding the $arch architecture to apt's package lists"
-  "${as_root[@]}" dpkg --add-architecture "$arch"
+  as_root dpkg --add-architecture "$arch"
   need_update=1
 fi
-if [ -n "${need_update:-}" ] || ! ls /var/lib/apt/lists/*_binary-"${arch}"_Packages >/dev/null 2>&1; then
-  "${as_root[@]}" apt-get "${apt_wait[@]}" update -qq
+if [ -n "${need_update:-}" ] || ! ls /var/lib/apt/lists/*_binary-"${arch}"_Packages* >/dev/null 2>&1; then
+  as_root apt-get "${apt_wait[@]}" update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "cross-test: installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${apt_wait[@]}" install -y -qq \
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y -qq \
     --no-install-recommends "${missing[@]}"
 fi
 
