@@ -1,7 +1,16 @@
 # The game's build settings. The defaults are development values: release builds set their own.
 set(VARNOK_CONFIG_KEY "5A3C9E17" CACHE STRING "Key that scrambles Config/ files: 4 bytes, 8 hex digits")
 set(VARNOK_SAVE_KEY "C4197B2D" CACHE STRING "Key that scrambles stored progress: 4 bytes, 8 hex digits")
-set(VARNOK_SERVER_HOST "http://127.0.0.1:8085" CACHE STRING "Configuration server asked for remote flags")
+set(VARNOK_SERVER_HOST "127.0.0.1" CACHE STRING
+    "Host name or address of the configuration server (asked on port 3333) for the remote flags")
+# Build folders made before the host lost its scheme and port still cache the old default.
+if(VARNOK_SERVER_HOST STREQUAL "http://127.0.0.1:8085")
+  set_property(CACHE VARNOK_SERVER_HOST PROPERTY VALUE "127.0.0.1")
+endif()
+if(NOT VARNOK_SERVER_HOST MATCHES "^[A-Za-z0-9.-]+$")
+  message(FATAL_ERROR "VARNOK_SERVER_HOST must be a bare host name or address (no scheme, port "
+                      "or path), got '${VARNOK_SERVER_HOST}'")
+endif()
 set(VARNOK_APP_KEY "varnok-dev" CACHE STRING "Application key sent to the configuration server")
 set(VARNOK_CHANNEL "desktop" CACHE STRING "Distribution channel sent to the configuration server")
 set(VARNOK_JAVA_ACTIVITY_CLASS "org/varnok/game/AppActivity" CACHE STRING

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DesktopJava.h"
+#include "StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
@@ -111,11 +112,15 @@ class FramePacer {
 }  // namespace
 
 int Player::run(engine::Application& application) {
+  // First, so that a signal during start-up also ends the run at the end of a frame.
+  const StopSignals signals;
   if (options_.headless) {
     // Headless runs must never need a display or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // SIGINT and SIGTERM are the run's own (StopSignals), not SDL's quit events.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
   engine::FileReader::shared().setSearchPaths({options_.assets});
@@ -148,19 +153,22 @@ int Player::run(engine::Application& application) {
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
     core.step(static_cast<float>(core.frameInterval()));
-    const bool last = core.hasEnded() || (options_.frames && frame + 1 == *options_.frames);
+    const bool stopping = core.hasEnded() || StopSignals::requested();
+    const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;
       std::printf("varnok: wrote %s (%d x %d)\n", options_.screenshot.c_str(), width, height);
     }
     if (canvas) canvas->present();
-    if (core.hasEnded()) break;
+    if (stopping) break;
     pacer.wait();
   }
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
+  // Closing the database folds its write-ahead log back in: no -wal or -shm file stays behind.
+  engine::SettingsStore::setShared(nullptr);
   if (!saved) {
     std::fprintf(stderr, "varnok: could not write the screenshot %s\n",
                  options_.screenshot.c_str());

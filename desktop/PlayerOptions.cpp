@@ -61,6 +61,22 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   return std::nullopt;
 }
 
+// Sets the switch `flag` names; false when it names none.
+bool setSwitch(const std::string& flag, PlayerOptions& options) {
+  if (flag == "--headless") {
+    options.headless = true;
+  } else if (flag == "--demo") {
+    options.demo = true;
+  } else if (flag == "--no-video") {
+    options.video = false;
+  } else if (flag == "--verbose") {
+    options.verbose = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // A flag given without the one it belongs with.
 std::optional<std::string> misplacedFlag(const PlayerOptions& options) {
   if (!options.placements.empty() && !options.stage) return "--place needs --stage";
@@ -73,7 +89,8 @@ std::string playerUsage() {
   return "usage: varnok [flags]\n"
          "  --headless        no window and no audio device; draws offscreen only when a\n"
          "                    screenshot is asked for, otherwise not at all\n"
-         "  --frames N        stop after N frames (each advances 1/60 s)\n"
+         "  --frames N        stop after N frames (each advances 1/60 s); without it the run\n"
+         "                    goes on until the window closes, or SIGINT or SIGTERM\n"
          "  --screenshot FILE write a PNG of the last frame\n"
          "  --data-dir DIR    where the settings database lives (made when missing;\n"
          "                    default $XDG_DATA_HOME/varnok or ~/.local/share/varnok)\n"
@@ -85,6 +102,7 @@ std::string playerUsage() {
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }
 
@@ -95,23 +113,12 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
-    if (flag == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (flag == "--demo") {
-      options.demo = true;
-      continue;
-    }
-    if (flag == "--no-video") {
-      options.video = false;
-      continue;
-    }
+    if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place") {
       return failure("unknown flag '" + flag + "'");
     }
-    if (i + 1 >= argc) return failure(flag + " needs a value");
+    if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");
     if (std::optional<std::string> wrong = setValue(flag, argv[++i], options)) {
       return failure(*wrong);
     }
@@ -121,6 +128,11 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");
+  }
+  // The demo brings its own pictures; the game needs its configuration.
+  if (!options.demo &&
+      !std::filesystem::is_directory(std::filesystem::path(options.assets) / "Config", error)) {
+    return failure(options.assets + " is not a game assets directory (it has no Config/ folder)");
   }
   if (!options.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();

@@ -21,6 +21,8 @@ struct PlayerOptions {
   bool demo = false;   // the engine demo instead of the game
   // Whether the stand-in Java side has an ad video to play.
   bool video = true;
+  // Debug lines on stderr too; errors and warnings always go there.
+  bool verbose = false;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).

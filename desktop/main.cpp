@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "DataDirLock.h"
 #include "DemoApplication.h"
 #include "DemoArt.h"
 #include "FontLocator.h"
@@ -13,6 +14,7 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -54,6 +56,13 @@ int main(int argc, char** argv) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
+  }
+  engine::setVerboseLogging(parsed.options->verbose);
+  const varnok::DataDirLock lock(parsed.options->dataDir);
+  if (lock.state() == varnok::DataDirLock::State::Busy) {
+    std::fprintf(stderr, "varnok: another copy of varnok is running with the data directory '%s'\n",
+                 parsed.options->dataDir.c_str());
+    return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
   engine::Application& game = *VarnokAppInit();

@@ -75,8 +75,8 @@ int FuzzSaveData(const uint8_t* data, size_t size) {
   for (int stars : loaded.stars) FUZZ_CHECK(stars >= 0 && stars <= 3);
 
   // Whatever was accepted is now stored; a restart must read back the same progress.
-  center->SaveUnitData();
-  center->SaveStageData();
+  FUZZ_CHECK(center->SaveUnitData());
+  FUZZ_CHECK(center->SaveStageData());
   SaveDataCenter::ResetForTest();
   FUZZ_CHECK(SaveDataCenter::GetInstance()->Create());
   FUZZ_CHECK(Snapshot::Take() == loaded);
@@ -84,9 +84,10 @@ int FuzzSaveData(const uint8_t* data, size_t size) {
   if (units > 0) {
     center = SaveDataCenter::GetInstance();
     const int first = center->GetUnit()[0];
-    center->ReplaceUnit(first, first ^ 1);
-    center->SetStageStar(static_cast<int>(size % 300), 1 + static_cast<int>(sealMask % 3));
-    center->SetMaxStageIndex(static_cast<int>(size));
+    FUZZ_CHECK(center->ReplaceUnit(first, first ^ 1));
+    FUZZ_CHECK(
+        center->SetStageStar(static_cast<int>(size % 300), 1 + static_cast<int>(sealMask % 3)));
+    FUZZ_CHECK(center->SetMaxStageIndex(static_cast<int>(size)));
     const Snapshot changed = Snapshot::Take();
     SaveDataCenter::ResetForTest();
     FUZZ_CHECK(SaveDataCenter::GetInstance()->Create());

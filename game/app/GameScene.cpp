@@ -13,6 +13,7 @@
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
 #include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -34,13 +35,12 @@ sGlobalData* StoredGlobalData() {
   return block != nullptr ? block : save->GetGlobalData(true);
 }
 
-// 3 stars, 2 stars and 1 star win prize1, prize2 and prize3.
-int Prize(const sStageInfo& stage, int stars) {
+}  // namespace
+
+int GameScene::GetPrize(const sStageInfo& stage, int stars) {
   if (stars == 3) return stage.prize1;
   return stars == 2 ? stage.prize2 : stage.prize3;
 }
-
-}  // namespace
 
 engine::RefPtr<GameScene> GameScene::create() {
   return engine::initOrNull(new GameScene);
@@ -75,6 +75,7 @@ bool GameScene::SetUp() {
   m_time = 0.0f;
   m_lostUnits = 0;
 
+  ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
   spawner->StartSpawn();
@@ -185,7 +186,8 @@ bool GameScene::UseItem(int index) {
   sGlobalData* global = StoredGlobalData();
   if (global->itemNum[index] <= 0) return false;
   global->itemNum[index] -= 1;
-  SaveDataCenter::GetInstance()->SaveGlobalData(global);
+  // An item the store would not take stays unused.
+  if (!SaveDataCenter::GetInstance()->SaveGlobalData(global)) return false;
 
   const sItemUpgradeInfo* item =
       DataCenter::GetInstance()->GetItemUpgradeInfo(global->itemUpgradeID[index]);
@@ -250,32 +252,33 @@ void GameScene::EndGame(bool win) {
     WinGame(stage);
     return;
   }
+  ActivityBridge::GetInstance()->EndLevel(stage, false, "default");
   m_state = s_nStateLose;
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
 void GameScene::WinGame(int stage) {
+  ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
   SaveDataCenter* save = SaveDataCenter::GetInstance();
-  save->SetMaxStageIndex(stage + 1);
-
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
   UIManager* ui = UIManager::GetInstance();
+  sWinReward reward;
+  reward.stage = stage;
   if (stageInfo == nullptr) {
+    // Without a record the win still opens the next stage; the save data logs a refusal, and
+    // the battle ends either way.
+    static_cast<void>(save->SetMaxStageIndex(stage + 1));
     ui->ShowWndByType(ResultWnd::s_nWndType);
     return;
   }
-  int stars = 1;
+  reward.stars = 1;
   if (m_lostUnits <= stageInfo->starLose1) {
-    stars = 3;
+    reward.stars = 3;
   } else if (m_lostUnits <= stageInfo->starLose2) {
-    stars = 2;
+    reward.stars = 2;
   }
-  save->SetStageStar(stage, stars);
-
-  sGlobalData* global = StoredGlobalData();
-  global->money += Prize(*stageInfo, stars);
-  save->SaveGlobalData(global);
+  reward.prize = GetPrize(*stageInfo, reward.stars);
 
   const int unlock = stageInfo->unlockUnit;
   const sUnitUpgradeInfo* unlockInfo =
@@ -284,10 +287,13 @@ void GameScene::WinGame(int stage) {
   // Without its upgrade record the unlock has nothing to put in the roster, so it is skipped
   // rather than writing an id that names no unit line.
   if (unlockInfo != nullptr && std::find(roster.begin(), roster.end(), unlock) != roster.end()) {
-    const int nextID = unlockInfo->nextID;
-    save->ReplaceUnit(unlock, nextID);
+    reward.unlockID = unlock;
+    reward.nextID = unlockInfo->nextID;
+  }
+  // Stage, stars, gold and unlock land together; a refused win unlocks nothing to show.
+  if (save->RecordWin(reward) && reward.unlockID > 0) {
     ui->ShowWndByType(UnlockUnitWnd::s_nWndType);
-    ui->OnMsgByType(UnlockUnitWnd::s_nWndType, "", nextID, 0);
+    ui->OnMsgByType(UnlockUnitWnd::s_nWndType, "", reward.nextID, 0);
     return;
   }
   ui->ShowWndByType(ResultWnd::s_nWndType);

@@ -15,6 +15,7 @@ class GameMainLayer;
 class SpawnManager;
 class Thing;
 struct sItemUpgradeInfo;
+struct sStageInfo;
 
 class GameScene : public engine::Scene, public ThingRegistry {
  public:
@@ -38,6 +39,8 @@ class GameScene : public engine::Scene, public ThingRegistry {
   static engine::RefPtr<GameScene> create();
   // The battle scene whose set-up ran last, until it is destroyed; null when there is none.
   static GameScene* GetInstance();
+  // The gold a win with that many stars pays: prize1 for 3, prize2 for 2, prize3 otherwise.
+  static int GetPrize(const sStageInfo& stage, int stars);
 
   bool init() override;
   // The clock, and the win and loss checks while the battle is being played.

@@ -1,10 +1,13 @@
 #include "save/SaveDataCenter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "BuildSettings.h"
 #include "app/Utils.h"
+#include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
@@ -16,15 +19,38 @@ std::unique_ptr<SaveDataCenter> SaveDataCenter::s_pInstance;
 
 namespace {
 
+constexpr const char* kLogTag = "SaveData";
 constexpr int kPayloadCapacity = SaveDataCenter::kMaxStoredSize - SaveDataCenter::kDigestPartSize;
 constexpr int kNewPlayerUnits[] = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+
+engine::SettingsStore& Settings() {
+  return engine::SettingsStore::shared();
+}
+
+// Names the file in a warning, or says there is none.
+std::string Where() {
+  const std::string& path = Settings().path();
+  return path.empty() ? std::string("the settings kept in memory") : path;
+}
 
 void Scramble(uint8_t* bytes, size_t length) {
   XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), bytes, length);
 }
 
-void FireEvent(const char* name, void* userData) {
-  engine::Core::instance().events().dispatchCustomEvent(name, userData);
+// The block as the master copy holds it.
+stored::GlobalDataBytes ScrambledBlock(const sGlobalData& block) {
+  stored::GlobalDataBytes bytes = stored::EncodeGlobalData(block);
+  Scramble(bytes.data(), bytes.size());
+  return bytes;
+}
+
+sGlobalData NewPlayerBlock() {
+  sGlobalData block;
+  for (int item = 0; item < 3; ++item) {
+    block.itemNum[item] = 3;
+    block.itemUpgradeID[item] = 1000 * (item + 1);
+  }
+  return block;
 }
 
 // Reads count, then count records of `fields` ints each, exactly filling the payload; false on
@@ -69,22 +95,28 @@ sGlobalData* SaveDataCenter::GetGlobalData(bool current) {
   return &m_globalData;
 }
 
-bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
-  if (block == nullptr) return false;
-  MasterCopy master = stored::EncodeGlobalData(*block);
-  const bool written = Store(kGlobalDataKey, master.data(), master.size());
-  Scramble(master.data(), master.size());
-  m_masterCopy = master;
-  FireEvent("EVENT_GLOBALDATA_CHANGE", nullptr);
-  return written;
+sGlobalData* SaveDataCenter::StoredGlobalData() {
+  sGlobalData* block = GetGlobalData(false);
+  return block != nullptr ? block : &m_globalData;
 }
 
-void SaveDataCenter::SetMaxStageIndex(int index) {
-  if (m_globalData.maxStageIndex >= index) return;
-  sGlobalData* block = GetGlobalData(false);
-  if (block == nullptr) block = &m_globalData;
+bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
+  if (block == nullptr) return false;
+  const MasterCopy plain = stored::EncodeGlobalData(*block);
+  if (!Store(kGlobalDataKey, plain.data(), plain.size())) {
+    GetGlobalData(false);
+    return false;
+  }
+  m_masterCopy = ScrambledBlock(*block);
+  FireEvent("EVENT_GLOBALDATA_CHANGE", nullptr);
+  return true;
+}
+
+bool SaveDataCenter::SetMaxStageIndex(int index) {
+  if (m_globalData.maxStageIndex >= index) return true;
+  sGlobalData* block = StoredGlobalData();
   block->maxStageIndex = index;
-  SaveGlobalData(block);
+  return SaveGlobalData(block);
 }
 
 int SaveDataCenter::GetStageStar(int index) const {
@@ -92,29 +124,109 @@ int SaveDataCenter::GetStageStar(int index) const {
   return it == m_stageStars.end() ? 0 : it->second;
 }
 
-void SaveDataCenter::SetStageStar(int index, int stars) {
-  if (index < 0 || stars < 1 || stars > 3) return;
+bool SaveDataCenter::SetStageStar(int index, int stars) {
+  if (index < 0 || stars < 1 || stars > 3) return true;
   const auto it = m_stageStars.find(index);
   if (it != m_stageStars.end()) {
-    if (it->second >= stars) return;
+    if (it->second >= stars) return true;
   } else if (m_stageStars.size() >= static_cast<size_t>(kMaxStageCount)) {
     // Kept in memory, an entry too many would make every later save of the stars fail.
-    return;
+    return true;
   }
+  const std::map<int, int> before = m_stageStars;
   m_stageStars[index] = stars;
-  SaveStageData();
+  if (SaveStageData()) return true;
+  m_stageStars = before;
+  return false;
 }
 
-void SaveDataCenter::ReplaceUnit(int oldID, int newID) {
-  for (size_t position = 0; position < m_units.size(); ++position) {
-    if (m_units[position] != oldID) continue;
-    m_units[position] = newID;
-    SaveUnitData();
-    // The listeners read the position back out of the pointer-sized slot.
-    const auto slot = static_cast<intptr_t>(position);
-    FireEvent("replaceUnit", reinterpret_cast<void*>(slot));  // NOLINT(performance-no-int-to-ptr)
-    return;
+bool SaveDataCenter::ReplaceUnit(int oldID, int newID) {
+  const auto entry = std::find(m_units.begin(), m_units.end(), oldID);
+  if (entry == m_units.end()) return true;
+  *entry = newID;
+  if (!SaveUnitData()) {
+    *entry = oldID;
+    return false;
   }
+  // The listeners read the position back out of the pointer-sized slot.
+  const auto slot = static_cast<intptr_t>(entry - m_units.begin());
+  FireEvent("replaceUnit", reinterpret_cast<void*>(slot));  // NOLINT(performance-no-int-to-ptr)
+  return true;
+}
+
+bool SaveDataCenter::RunTransaction(const std::function<bool()>& change) {
+  // Remembers a body that gave up, so that only a refusal by the store is logged.
+  auto run = [this, &change] {
+    const bool done = change();
+    if (!done) m_transactionGaveUp = true;
+    return done;
+  };
+  if (m_transactionDepth > 0) {
+    ++m_transactionDepth;
+    const bool done = Settings().transaction(run);
+    --m_transactionDepth;
+    return done;
+  }
+  sProgress before = Progress();
+  const int refusedBefore = m_refusedWrites;
+  m_transactionGaveUp = false;
+  m_pendingEvents.clear();
+  ++m_transactionDepth;
+  const bool done = Settings().transaction(run);
+  --m_transactionDepth;
+  std::vector<sPendingEvent> events;
+  events.swap(m_pendingEvents);
+  if (!done) {
+    Restore(std::move(before));
+    if (!m_transactionGaveUp && m_refusedWrites == refusedBefore) {
+      engine::logWarning(kLogTag, "progress not saved: %s refused the transaction",
+                         Where().c_str());
+    }
+    return false;
+  }
+  for (const sPendingEvent& event : events) {
+    engine::Core::instance().events().dispatchCustomEvent(event.name, event.userData);
+  }
+  return true;
+}
+
+bool SaveDataCenter::RecordWin(const sWinReward& reward) {
+  return RunTransaction([this, &reward] {
+    if (!SetMaxStageIndex(reward.stage + 1) || !SetStageStar(reward.stage, reward.stars)) {
+      return false;
+    }
+    sGlobalData* block = StoredGlobalData();
+    block->money += reward.prize;
+    if (!SaveGlobalData(block)) return false;
+    return reward.unlockID <= 0 || ReplaceUnit(reward.unlockID, reward.nextID);
+  });
+}
+
+bool SaveDataCenter::BuyUnitUpgrade(int oldID, int newID, int cost) {
+  if (cost < 0 || StoredGlobalData()->money < cost) return false;
+  if (std::find(m_units.begin(), m_units.end(), oldID) == m_units.end()) return false;
+  return RunTransaction([this, oldID, newID, cost] {
+    if (!ReplaceUnit(oldID, newID)) return false;
+    sGlobalData* block = StoredGlobalData();
+    block->money -= cost;
+    return SaveGlobalData(block);
+  });
+}
+
+bool SaveDataCenter::BuyItemUpgrade(int item, int nextID, int cost) {
+  if (item < 0 || item > 2 || cost < 0) return false;
+  sGlobalData* block = StoredGlobalData();
+  if (block->money < cost) return false;
+  block->money -= cost;
+  block->itemUpgradeID[item] = nextID;
+  return SaveGlobalData(block);
+}
+
+bool SaveDataCenter::SaveEnergy(int lives, int refillBeginTime) {
+  sGlobalData* block = StoredGlobalData();
+  block->energyUnitNum = lives;
+  block->refillBeginTime = refillBeginTime;
+  return SaveGlobalData(block);
 }
 
 bool SaveDataCenter::SaveUnitData() {
@@ -146,29 +258,35 @@ bool SaveDataCenter::SaveStageData() {
 }
 
 bool SaveDataCenter::LoadGlobalData() {
-  std::optional<std::vector<uint8_t>> payload = Load(kGlobalDataKey);
+  bool present = false;
+  std::optional<std::vector<uint8_t>> payload = Load(kGlobalDataKey, &present);
   const bool sized = payload && payload->size() == static_cast<size_t>(stored::kGlobalDataSize);
   const sGlobalData block = sized ? stored::DecodeGlobalData(payload->data()) : sGlobalData{};
   if (!sized || block.version != 1) {
-    InitGlobalData();
+    if (!ResetValue(kGlobalDataKey, present, &SaveDataCenter::InitGlobalData)) {
+      // The game plays on with a new player's values, which later saves may still store.
+      m_globalData = NewPlayerBlock();
+      m_masterCopy = ScrambledBlock(m_globalData);
+    }
     return true;
   }
   m_globalData = block;
-  MasterCopy master = stored::EncodeGlobalData(block);
-  Scramble(master.data(), master.size());
-  m_masterCopy = master;
+  m_masterCopy = ScrambledBlock(block);
   return true;
 }
 
 bool SaveDataCenter::LoadUnitData() {
-  std::optional<std::vector<uint8_t>> payload = Load(kUnitDataKey);
+  bool present = false;
+  std::optional<std::vector<uint8_t>> payload = Load(kUnitDataKey, &present);
   std::vector<int> units;
   const bool valid = payload && ReadRecords(*payload, 1, kMaxUnitCount, [&units](int32_t* id) {
                        units.push_back(*id);
                        return true;
                      });
   if (!valid) {
-    InitUnitData();
+    if (!ResetValue(kUnitDataKey, present, &SaveDataCenter::InitUnitData)) {
+      m_units.assign(std::begin(kNewPlayerUnits), std::end(kNewPlayerUnits));
+    }
     return true;
   }
   m_units = std::move(units);
@@ -176,30 +294,70 @@ bool SaveDataCenter::LoadUnitData() {
 }
 
 bool SaveDataCenter::LoadStageData() {
-  std::optional<std::vector<uint8_t>> payload = Load(kStageDataKey);
+  bool present = false;
+  std::optional<std::vector<uint8_t>> payload = Load(kStageDataKey, &present);
   std::map<int, int> stars;
   const bool valid = payload && ReadRecords(*payload, 2, kMaxStageCount, [&stars](int32_t* pair) {
                        if (pair[0] < 0 || pair[1] < 1 || pair[1] > 3) return false;
                        stars[pair[0]] = pair[1];
                        return true;
                      });
-  // A damaged value is left in the store until the next SaveStageData replaces it.
+  // A damaged value stays in the store until the next SaveStageData replaces it, so its copy is
+  // kept at once.
+  if (!valid && present) KeepDamaged(kStageDataKey);
   m_stageStars = valid ? std::move(stars) : std::map<int, int>{};
   return true;
 }
 
-void SaveDataCenter::InitGlobalData() {
-  m_globalData = sGlobalData{};
-  for (int item = 0; item < 3; ++item) {
-    m_globalData.itemNum[item] = 3;
-    m_globalData.itemUpgradeID[item] = 1000 * (item + 1);
-  }
-  SaveGlobalData(&m_globalData);
+bool SaveDataCenter::InitGlobalData() {
+  m_globalData = NewPlayerBlock();
+  return SaveGlobalData(&m_globalData);
 }
 
-void SaveDataCenter::InitUnitData() {
+bool SaveDataCenter::InitUnitData() {
   m_units.assign(std::begin(kNewPlayerUnits), std::end(kNewPlayerUnits));
-  SaveUnitData();
+  return SaveUnitData();
+}
+
+bool SaveDataCenter::ResetValue(const char* key, bool damaged, bool (SaveDataCenter::*reset)()) {
+  return RunTransaction(
+      [this, key, damaged, reset] { return (!damaged || KeepDamaged(key)) && (this->*reset)(); });
+}
+
+bool SaveDataCenter::KeepDamaged(const char* key) {
+  engine::SettingsStore& store = Settings();
+  const std::string base = std::string(key) + kDamagedSuffix;
+  std::string side = base;
+  for (int n = 2; store.contains(side); ++n) side = base + "-" + std::to_string(n);
+  if (!store.setBlob(side, store.getBlob(key))) {
+    engine::logWarning(kLogTag, "\"%s\" in %s failed its check and could not be kept aside", key,
+                       Where().c_str());
+    return false;
+  }
+  engine::logWarning(kLogTag,
+                     "\"%s\" in %s failed its check: kept as \"%s\", and a new player's "
+                     "values take its place",
+                     key, Where().c_str(), side.c_str());
+  return true;
+}
+
+void SaveDataCenter::FireEvent(const char* name, void* userData) {
+  if (m_transactionDepth > 0) {
+    m_pendingEvents.push_back({name, userData});
+    return;
+  }
+  engine::Core::instance().events().dispatchCustomEvent(name, userData);
+}
+
+SaveDataCenter::sProgress SaveDataCenter::Progress() const {
+  return {m_masterCopy, m_globalData, m_units, m_stageStars};
+}
+
+void SaveDataCenter::Restore(sProgress progress) {
+  m_masterCopy = progress.masterCopy;
+  m_globalData = progress.globalData;
+  m_units = std::move(progress.units);
+  m_stageStars = std::move(progress.stageStars);
 }
 
 bool SaveDataCenter::Store(const char* key, const uint8_t* payload, size_t length) {
@@ -208,11 +366,15 @@ bool SaveDataCenter::Store(const char* key, const uint8_t* payload, size_t lengt
   value.push_back(0);
   value.insert(value.end(), payload, payload + length);
   Scramble(value.data() + kDigestPartSize, length);
-  return engine::SettingsStore::shared().setBlob(key, value);
+  if (Settings().setBlob(key, value)) return true;
+  ++m_refusedWrites;
+  engine::logWarning(kLogTag, "progress not saved: %s refused \"%s\"", Where().c_str(), key);
+  return false;
 }
 
-std::optional<std::vector<uint8_t>> SaveDataCenter::Load(const char* key) {
-  std::vector<uint8_t> value = engine::SettingsStore::shared().getBlob(key);
+std::optional<std::vector<uint8_t>> SaveDataCenter::Load(const char* key, bool* present) {
+  std::vector<uint8_t> value = Settings().getBlob(key);
+  *present = !value.empty();
   if (value.size() < static_cast<size_t>(kDigestPartSize) ||
       value.size() > static_cast<size_t>(kMaxStoredSize)) {
     return std::nullopt;

@@ -10,9 +10,14 @@ class ExitWnd : public WndBase {
 
   static engine::RefPtr<ExitWnd> create();
 
-  // Loads "UI/ExitWnd.csb".
+  // Loads "UI/ExitWnd.csb" and hooks "btnConfirm" and "btnClose".
   bool init() override;
   int GetWndType() const override { return s_nWndType; }
+
+  // Ends the application through the engine.
+  void OnConfirm();
+  // Hides the window; the game goes on.
+  void OnCancel();
 
  protected:
   ExitWnd() = default;

@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "app/Utils.h"
+#include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/FindByName.h"
 #include "engine/ui/LayoutLoader.h"
+#include "fx/ParticleManager.h"
+#include "fx/SoundManager.h"
 
 std::function<engine::Node*()> WndBase::s_battleSceneHook;
 
@@ -66,6 +69,50 @@ void WndBase::AddCustomEventListener(const std::string& name, std::function<void
   // A fixed priority rather than the window as owner: a detached window keeps hearing.
   engine::Core::instance().events().addListener(listener, 1);
   m_listeners.emplace_back(std::move(listener));
+}
+
+void WndBase::HookClick(engine::Node* node, std::function<void()> onClick) {
+  auto* widget = dynamic_cast<engine::Widget*>(node);
+  if (widget == nullptr) return;
+  widget->setTouchCallback(
+      [onClick = std::move(onClick)](engine::Widget& /*widget*/, engine::TouchPhase phase) {
+        if (phase != engine::TouchPhase::Ended) return;
+        SoundManager::GetInstance()->PlayEffect(s_nClickSound);
+        onClick();
+      });
+}
+
+void WndBase::ScrollToCentre(engine::ScrollView& view, const engine::Node& node) {
+  view.jumpToPercentHorizontal(0);
+  const float viewWidth = view.contentSize().width;
+  const float range = view.innerContainerSize().width - viewWidth;
+  if (range <= 0) return;
+  const engine::Size size = node.contentSize();
+  const engine::Vec2 anchor(node.anchorPoint().x * size.width, node.anchorPoint().y * size.height);
+  // Measured from the view's own left edge, so a view that does not start at the screen's left
+  // edge centres as well.
+  const float x = view.convertToNodeSpace(node.convertToWorldSpace(anchor)).x;
+  view.jumpToPercentHorizontal(std::clamp((x - viewWidth * 0.5f) / range * 100, 0.0f, 100.0f));
+}
+
+ParticleBase* WndBase::AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale) {
+  if (parent == nullptr) return nullptr;
+  engine::RefPtr<ParticleBase> flag = ParticleManager::GetInstance()->CreateParticle("UpgradeFlag");
+  if (!flag) return nullptr;
+  flag->setScale(scale);
+  flag->setPosition(point);
+  parent->addChild(flag);
+  return flag.get();
+}
+
+void WndBase::Pulse(engine::Node* node, float scale, float seconds, bool forever, int tag) {
+  if (node == nullptr) return;
+  node->stopActionsByTag(tag);
+  node->setScale(1.0f);
+  std::unique_ptr<engine::Action> pulse = engine::Sequence::create(
+      engine::ScaleTo::create(seconds, scale), engine::ScaleTo::create(seconds, 1.0f));
+  if (forever) pulse = engine::RepeatForever::create(std::move(pulse));
+  if (engine::Action* running = node->runAction(std::move(pulse))) running->setTag(tag);
 }
 
 void WndBase::PauseBattleScene() {

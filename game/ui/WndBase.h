@@ -10,7 +10,10 @@
 #include "engine/event/EventListener.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+
+class ParticleBase;
 
 class WndBase : public engine::Node {
  public:
@@ -20,6 +23,8 @@ class WndBase : public engine::Node {
   static constexpr int s_nGreyAlpha = 160;
   // The dimming layer's side in design units, enough to cover any screen from the window's origin.
   static constexpr float s_fGreySize = 1800;
+  // The sound effect every button plays first.
+  static constexpr int s_nClickSound = 1;
 
   // Window classes override the parameterless set-up, which calls init(layout, greyAlpha).
   using engine::Node::init;
@@ -48,6 +53,11 @@ class WndBase : public engine::Node {
   // Depth first in child order, root itself first: the first node named `name`; null when
   // none is (or root is null). Non-owning.
   static engine::Node* GetWidgetByName(engine::Node* root, const std::string& name);
+  // GetWidgetByName when the node found is of that kind; null otherwise.
+  template <typename Kind>
+  static Kind* FindWidget(engine::Node* root, const std::string& name) {
+    return dynamic_cast<Kind*>(GetWidgetByName(root, name));
+  }
 
   // Tells the windows that pause a battle which node is the battle scene (null when there is
   // none); the battle scene installs it. An empty hook means no battle is ever paused.
@@ -60,6 +70,22 @@ class WndBase : public engine::Node {
   // Registers a listener of the custom event `name` with the engine's dispatcher. It hears the
   // event whether or not the window is attached, until the window is destroyed.
   void AddCustomEventListener(const std::string& name, std::function<void(void*)> callback);
+
+  // Hooks a widget found in the layout: at the end of a touch on it, the click sound (effect
+  // 1), then `onClick`. Other phases do nothing. Nothing for null or a node that is no widget.
+  static void HookClick(engine::Node* node, std::function<void()> onClick);
+
+  // Scrolls the view sideways so that the node's anchor comes to the view's middle, as far as
+  // the content reaches; nothing when the content is no wider than the view.
+  static void ScrollToCentre(engine::ScrollView& view, const engine::Node& node);
+
+  // A new "UpgradeFlag" effect added to the parent at the point and scale; null (nothing added)
+  // when the parent is null or the effect cannot be built. The parent owns it.
+  static ParticleBase* AttachUpgradeFlag(engine::Node* parent, engine::Vec2 point, float scale);
+
+  // Scales the node to `scale` and back to 1, `seconds` each way, once or forever, as an action
+  // tagged `tag`; a pulse still running under the tag is stopped first. Nothing for null.
+  static void Pulse(engine::Node* node, float scale, float seconds, bool forever, int tag);
 
   // For the windows shown over a battle: pause the battle scene's whole tree except this
   // window's subtree, and resume all of it. Both act only while the battle scene is the running

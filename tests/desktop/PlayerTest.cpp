@@ -1,6 +1,7 @@
 // Runs the built player as a person would, headless, and checks what it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "DataDirLock.h"
+#include "desktop/PlayerLaunch.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
@@ -22,18 +25,13 @@ struct PlayerRun {
   std::string errors;
 };
 
-// The built player as a shell command; a cross build starts it through the emulator.
-std::string player() {
-  return std::string(VARNOK_PLAYER_EMULATOR) + " '" + VARNOK_PLAYER + "'";
-}
-
 // The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
 // (a display server, an environment).
 PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
                const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " " + player() + " --data-dir '" + folder.path("data") +
-                              "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = launcher + " " + player_launch::command() + " --data-dir '" +
+                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -99,7 +97,7 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
 TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const engine::testing::TestFolder folder;
-  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
+  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --verbose --screenshot ";
   const PlayerRun windowed =
       play(folder, flags + "'" + folder.path("window.png") + "'",
            // The X11 client libraries keep a few allocations until exit; in sanitizer builds
@@ -137,8 +135,8 @@ TEST(Player, WithoutADataDirTheSettingsGoToTheXdgDataFolderMadeWhenMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string command =
-        "env " + c.environment + " " + player() + " --demo --headless --frames 1 >/dev/null 2>&1";
+    const std::string command = "env " + c.environment + " " + player_launch::command() +
+                                " --demo --headless --frames 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -181,7 +179,7 @@ void storeMoney(const std::string& database, int money) {
 TEST(Player, TheGameShowsTheLogoAndThenTheMenu) {
   const engine::testing::TestFolder folder;
   const auto shoot = [&](const std::string& frames, const std::string& name) {
-    const PlayerRun run = play(folder, "--headless --frames " + frames +
+    const PlayerRun run = play(folder, "--headless --verbose --frames " + frames +
                                            " --scale 1 --screenshot '" + folder.path(name) + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("VarnokAppInit"), std::string::npos) << run.errors;
@@ -213,10 +211,11 @@ TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
 
 TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   const engine::testing::TestFolder folder;
-  // A mod that replaces the logo's backdrop and nothing else.
+  // A mod that replaces the logo's backdrop and nothing else (its configuration is empty).
   engine::Image backdrop(720, 480);
   backdrop.fill(0, 0, 720, 480, {255, 0, 255, 255});
   std::filesystem::create_directories(folder.path("mod/Image/Logo"));
+  std::filesystem::create_directories(folder.path("mod/Config"));
   ASSERT_TRUE(backdrop.savePng(folder.path("mod/Image/Logo/bg.png")));
   const PlayerRun run =
       play(folder, "--headless --frames 1 --scale 1 --assets '" + folder.path("mod") +
@@ -253,6 +252,76 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
     EXPECT_NE(run.errors.find("varnok: "), std::string::npos) << run.errors;
   }
   EXPECT_EQ(play(folder, "--help").exitCode, 0);
+}
+
+TEST(Player, ASecondCopyOnTheSameDataDirExitsWithTwo) {
+  const engine::testing::TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  {
+    const varnok::DataDirLock first(data);
+    ASSERT_EQ(first.state(), varnok::DataDirLock::State::Held);
+    EXPECT_EQ(varnok::DataDirLock(data).state(), varnok::DataDirLock::State::Busy);
+    const PlayerRun second = play(folder, "--headless --frames 1");
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.errors.find("varnok: another copy of varnok is running with the data "
+                                 "directory '" +
+                                 data + "'"),
+              std::string::npos)
+        << second.errors;
+    EXPECT_FALSE(std::filesystem::exists(data + "/settings.db")) << "it stopped before the store";
+  }
+  EXPECT_EQ(play(folder, "--headless --frames 1").exitCode, 0);
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+TEST(Player, WarnsWhenTheSettingsArePutAsideOrCannotBeWritten) {
+  {
+    SCOPED_TRACE("a file that is not a database");
+    const engine::testing::TestFolder folder;
+    std::filesystem::create_directories(folder.path("data"));
+    const std::string database = folder.write("data/settings.db", std::string(4096, 'x'));
+    const PlayerRun run = play(folder, "--headless --frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.errors.find(database + " was damaged (it is not a database): it was put aside as " +
+                        database + ".damaged-"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(readProgress(database).stored) << "a fresh file took its place";
+  }
+  {
+    SCOPED_TRACE("a read-only file");
+    const engine::testing::TestFolder folder;
+    const std::string data = folder.path("data");
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::all);
+    const std::string database = data + "/settings.db";
+    storeMoney(database, 4321);
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const std::string before = fileBytes(database);
+    // Root writes any file, so a root test run plays as nobody.
+    const PlayerRun run =
+        play(folder, "--headless --frames 5",
+             geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(database + " cannot be written (the file is read-only): its "
+                                         "settings are read, and changes are kept in memory only"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(fileBytes(database), before);
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+    EXPECT_EQ(readProgress(database).money, 4321);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -20,8 +25,9 @@ namespace fs = std::filesystem;
 static_assert(sizeof(int) == 4, "ints are stored and clamped as 32-bit values");
 
 constexpr const char* kLogTag = "SettingsStore";
-// Long enough to wait out another process's write, short enough not to stall a start-up.
-constexpr int kBusyTimeoutMs = 2000;
+// A failure of our own, beside SQLite's result codes: the file holds a settings table whose
+// columns the store cannot use.
+constexpr int kForeignTable = -1;
 // Files SQLite keeps beside a database; a journal left behind would be replayed into a new file.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -94,44 +100,80 @@ bool pathTaken(const std::string& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-// Errors that say nothing about the file's health: such a file is left where it is.
-bool isTransient(int code) {
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// Only these say the file itself is bad; every other failure leaves it where it is.
+bool isDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// Renames the file and its side files to a name not yet in use; false if the file stayed.
-bool putAside(const std::string& file) {
+// Checked with the effective ids, which are the ones that open files.
+bool writableByUs(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why `file` could not be opened for writing, in words for the user.
+std::string reasonFor(const std::string& file, int code) {
+  if (code == kForeignTable) return "its settings table is not the game's";
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+      return "it is not a database";
+    case SQLITE_CORRUPT:
+      return "it fails its integrity check";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another process is using it";
+    default:
+      break;
+  }
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return "its folder does not exist";
+  if (pathTaken(file) && !writableByUs(file)) return "the file is read-only";
+  if (!writableByUs(folder.string())) return "its folder is read-only";
+  return sqlite3_errstr(code);
+}
+
+// The file name as an SQLite URI path: every byte outside the plain set is percent-encoded.
+std::string uriPath(const std::string& file) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string uri;
+  for (const char c : fs::absolute(file).string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || std::strchr("/-._~", c) != nullptr) {
+      uri.push_back(c);
+    } else {
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return uri;
+}
+
+// Renames the file and its side files to a name not yet in use, given in `*aside`; false if the
+// file stayed.
+bool putAside(const std::string& file, std::string* aside) {
   const std::string base =
       file + ".damaged-" + std::to_string(static_cast<long long>(Clock::now()));
   auto nameTaken = [](const std::string& name) {
     return pathTaken(name) || std::any_of(std::begin(kSideFiles), std::end(kSideFiles),
                                           [&](const char* side) { return pathTaken(name + side); });
   };
-  std::string aside = base;
-  for (int n = 1; nameTaken(aside); ++n) aside = base + "-" + std::to_string(n);
+  *aside = base;
+  for (int n = 1; nameTaken(*aside); ++n) *aside = base + "-" + std::to_string(n);
 
   std::error_code error;
-  fs::rename(file, aside, error);
+  fs::rename(file, *aside, error);
   if (error) {
     logDebug(kLogTag, "cannot put %s aside: %s", file.c_str(), error.message().c_str());
     return false;
   }
   for (const char* side : kSideFiles) {
     if (!pathTaken(file + side)) continue;
-    fs::rename(file + side, aside + side, error);
+    fs::rename(file + side, *aside + side, error);
     if (error) {
       logDebug(kLogTag, "cannot put %s%s aside: %s", file.c_str(), side, error.message().c_str());
     }
   }
-  logDebug(kLogTag, "damaged settings file put aside as %s", aside.c_str());
   return true;
 }
 
@@ -152,7 +194,8 @@ void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) cons
 
 SettingsStore::~SettingsStore() = default;
 
-std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& location, int* failure) {
+std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& location, int lockWaitMs,
+                                                      int* failure) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   sqlite3* rawDb = nullptr;
   int code = sqlite3_open_v2(location.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -166,9 +209,7 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   };
   if (code != SQLITE_OK) return fail("open", code);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // A write-protected file opens read-only, which would fail every setter later.
-  if (sqlite3_db_readonly(db, "main") == 1) return fail("open for writing", SQLITE_READONLY);
+  sqlite3_busy_timeout(db, lockWaitMs);
 
   std::string answer;
   code = pragmaFirstRow(db, "PRAGMA quick_check", &answer);
@@ -178,6 +219,18 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
     *failure = SQLITE_CORRUPT;
     return nullptr;
   }
+  // A write-protected file opens read-only, which would fail every setter later. Checked after
+  // the quick check, so that a damaged file is told apart from a sound one.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    db = nullptr;  // its message would say "not an error"
+    return fail("open for writing", SQLITE_READONLY);
+  }
+  // Before anything is changed: a settings table of another shape is a sound database that is
+  // not ours to replace or convert.
+  code = store->prepare();
+  if (code != SQLITE_OK) {
+    return fail("prepare", (code & 0xff) == SQLITE_ERROR ? kForeignTable : code);
+  }
   // WAL with synchronous=FULL syncs the log at every commit: durable writes, one sync each.
   code = pragmaFirstRow(db, "PRAGMA journal_mode=WAL", &answer);
   if (code != SQLITE_OK) return fail("journal mode", code);
@@ -186,51 +239,119 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   }
   code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("synchronous", code);
-  code = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)",
-                      nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return fail("create table", code);
+  // Taking the write lock once proves that writes can land: another process may hold it.
+  code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return fail("take the write lock", code);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return store;
+}
 
+int SettingsStore::prepare() {
+  sqlite3* db = db_.get();
+  int code = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)",
+                          nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return code;
   // Preparing against the table checks its shape too: the upsert needs key to be its key.
   const std::pair<Statement*, const char*> statements[] = {
-      {&store->select_, "SELECT value FROM settings WHERE key = ?1"},
-      {&store->upsert_,
+      {&select_, "SELECT value FROM settings WHERE key = ?1"},
+      {&upsert_,
        "INSERT INTO settings(key, value) VALUES(?1, ?2) "
        "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-      {&store->erase_, "DELETE FROM settings WHERE key = ?1"},
+      {&erase_, "DELETE FROM settings WHERE key = ?1"},
   };
   for (const auto& [slot, sql] : statements) {
     sqlite3_stmt* raw = nullptr;
     code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     slot->reset(raw);
-    if (code != SQLITE_OK) return fail("prepare", code);
+    if (code != SQLITE_OK) return code;
   }
-  return store;
+  return SQLITE_OK;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file) {
+std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& location,
+                                                             int lockWaitMs) {
+  // Without its side files a WAL database in a read-only folder opens only as immutable.
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    const std::string uri = "file:" + uriPath(location) + query;
+    sqlite3* rawSource = nullptr;
+    int code =
+        sqlite3_open_v2(uri.c_str(), &rawSource, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const Database source(rawSource);
+    if (code != SQLITE_OK) {
+      logSqlite("open to read", code, rawSource);
+      continue;
+    }
+    sqlite3_busy_timeout(rawSource, lockWaitMs);
+    std::string answer;
+    code = pragmaFirstRow(rawSource, "PRAGMA quick_check", &answer);
+    if (code != SQLITE_OK || answer != "ok") {
+      logSqlite("quick check to read", code, rawSource);
+      continue;
+    }
+    int failure = SQLITE_OK;
+    std::unique_ptr<SettingsStore> store = connect(":memory:", lockWaitMs, &failure);
+    if (!store) return nullptr;
+    sqlite3_backup* backup = sqlite3_backup_init(store->db_.get(), "main", rawSource, "main");
+    code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(store->db_.get());
+    sqlite3_backup_finish(backup);
+    // The copy brings its own settings table, so the statements are readied against it again.
+    if (code == SQLITE_DONE) code = store->prepare();
+    if (code == SQLITE_OK) return store;
+    logSqlite("copy into memory", code, rawSource);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int lockWaitMs) {
   // SQLite reads this one name as a request for memory, which would silently lose every write.
   const std::string location = file == ":memory:" ? "./:memory:" : file;
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(location, &failure);
-  bool recovered = false;
-  if (!store && !isTransient(failure) && pathTaken(location) && putAside(location)) {
-    recovered = true;
-    store = connect(location, &failure);
-  }
-  if (!store) {
-    logDebug(kLogTag, "settings kept in memory only: %s cannot be used", file.c_str());
-    store = openInMemory();
-    store->recovered_ = recovered;
+  std::unique_ptr<SettingsStore> store = connect(location, lockWaitMs, &failure);
+  if (store) {
+    store->path_ = file;
+    store->keeping_ = SettingsKeeping::File;
     return store;
   }
-  store->path_ = file;
+  const std::string reason = reasonFor(location, failure);
+  std::string warning;
+  bool recovered = false;
+  std::string aside;
+  if (isDamage(failure) && putAside(location, &aside)) {
+    recovered = true;
+    store = connect(location, lockWaitMs, &failure);
+    warning = file + " was damaged (" + reason + "): it was put aside as " + aside;
+    if (store) {
+      store->path_ = file;
+      store->keeping_ = SettingsKeeping::File;
+      warning += " and a fresh one is used";
+    } else {
+      warning += "; settings are kept in memory only: " + reasonFor(location, failure);
+    }
+  } else if (isDamage(failure)) {
+    warning = file + " is damaged (" + reason +
+              ") and cannot be put aside: settings are kept in memory only";
+  } else {
+    if (pathTaken(location)) store = copyIntoMemory(location, lockWaitMs);
+    if (store) {
+      store->path_ = file;
+      store->keeping_ = SettingsKeeping::MemoryCopy;
+      warning = file + " cannot be written (" + reason +
+                "): its settings are read, and changes are kept in memory only";
+    } else {
+      warning = file + " cannot be used (" + reason + "): settings are kept in memory only";
+    }
+  }
+  if (!store) store = openInMemory();
   store->recovered_ = recovered;
+  store->warning_ = warning;
+  logWarning(kLogTag, "%s", warning.c_str());
   return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(":memory:", &failure);
+  std::unique_ptr<SettingsStore> store = connect(":memory:", kDefaultLockWaitMs, &failure);
   // Only out of memory gets here: a store without a database, giving defaults and refusing writes.
   if (!store) store.reset(new SettingsStore());
   return store;
@@ -284,10 +405,23 @@ std::vector<uint8_t> SettingsStore::getBlob(const std::string& key,
   return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
+bool SettingsStore::writable() const {
+  if (transactionDepth_ == 0) return true;
+  // SQLite rolls a transaction back by itself after some failures; later writes would then
+  // autocommit one by one.
+  return !transactionFailed_ && sqlite3_get_autocommit(db_.get()) == 0;
+}
+
+template <typename BindValue>
+bool SettingsStore::write(sqlite3_stmt* statement, const std::string& key, BindValue bindValue) {
+  const bool done = writable() && runWrite(statement, key, bindValue);
+  if (!done && transactionDepth_ > 0) transactionFailed_ = true;
+  return done;
+}
+
 bool SettingsStore::setInt(const std::string& key, int value) {
-  return runWrite(upsert_.get(), key, [value](sqlite3_stmt* statement) {
-    return sqlite3_bind_int(statement, 2, value);
-  });
+  return write(upsert_.get(), key,
+               [value](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 2, value); });
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {
@@ -295,24 +429,34 @@ bool SettingsStore::setBool(const std::string& key, bool value) {
 }
 
 bool SettingsStore::setFloat(const std::string& key, float value) {
-  if (std::isnan(value)) return false;
-  return runWrite(upsert_.get(), key, [value](sqlite3_stmt* statement) {
+  // SQLite would store NaN as NULL.
+  if (std::isnan(value)) return write(nullptr, key, [](sqlite3_stmt*) { return SQLITE_MISMATCH; });
+  return write(upsert_.get(), key, [value](sqlite3_stmt* statement) {
     return sqlite3_bind_double(statement, 2, static_cast<double>(value));
   });
 }
 
 bool SettingsStore::setString(const std::string& key, const std::string& value) {
-  return runWrite(upsert_.get(), key, [&value](sqlite3_stmt* statement) {
+  return write(upsert_.get(), key, [&value](sqlite3_stmt* statement) {
     return sqlite3_bind_text64(statement, 2, value.data(), value.size(), SQLITE_STATIC,
                                SQLITE_UTF8);
   });
 }
 
 bool SettingsStore::setBlob(const std::string& key, const std::vector<uint8_t>& value) {
-  return runWrite(upsert_.get(), key, [&value](sqlite3_stmt* statement) {
+  return write(upsert_.get(), key, [&value](sqlite3_stmt* statement) {
     // A null pointer would bind NULL, so an empty blob is bound as a zero-length one.
     if (value.empty()) return sqlite3_bind_zeroblob(statement, 2, 0);
     return sqlite3_bind_blob64(statement, 2, value.data(), value.size(), SQLITE_STATIC);
+  });
+}
+
+bool SettingsStore::setStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+  return transaction([&] {
+    for (const auto& [key, value] : values) {
+      if (!setString(key, value)) return false;
+    }
+    return true;
   });
 }
 
@@ -321,7 +465,36 @@ bool SettingsStore::contains(const std::string& key) const {
 }
 
 bool SettingsStore::remove(const std::string& key) {
-  return runWrite(erase_.get(), key, [](sqlite3_stmt*) { return SQLITE_OK; });
+  return write(erase_.get(), key, [](sqlite3_stmt*) { return SQLITE_OK; });
+}
+
+bool SettingsStore::transaction(const std::function<bool()>& writes) {
+  sqlite3* db = db_.get();
+  if (db == nullptr) return false;
+  if (transactionDepth_ > 0) {
+    ++transactionDepth_;
+    const bool done = writes();
+    --transactionDepth_;
+    if (!done) transactionFailed_ = true;
+    return done && !transactionFailed_;
+  }
+  int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    logSqlite("begin", code, db);
+    return false;
+  }
+  transactionDepth_ = 1;
+  transactionFailed_ = false;
+  const bool done = writes() && writable();
+  transactionDepth_ = 0;
+  transactionFailed_ = false;
+  if (done) {
+    code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    logSqlite("commit", code, db);
+  }
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 }  // namespace engine

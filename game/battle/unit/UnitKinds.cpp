@@ -29,8 +29,8 @@ engine::RefPtr<engine::Armature> BuildArmature(int type) {
     armature = factory.build(name, name);
   }
   if (!armature) {
-    engine::logDebug("battle", "%s: builds no armature '%s'; no unit of type %d", skeleton.c_str(),
-                     name.c_str(), type);
+    engine::logWarning("battle", "%s: builds no armature '%s'; no unit of type %d",
+                       skeleton.c_str(), name.c_str(), type);
   }
   return armature;
 }

@@ -1,23 +1,24 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX's, not <csignal>'s
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "engine/base/Clock.h"
 
+#include "support/KilledChild.h"
+#include "support/LockHolder.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -26,6 +27,7 @@ using engine::SettingsStore;
 using Blob = std::vector<uint8_t>;
 using Value = std::variant<int, bool, float, std::string, Blob>;
 
+using engine::SettingsKeeping;
 using engine::testing::TestFolder;
 
 void writeFile(const std::string& path, const std::string& content) {
@@ -190,32 +192,20 @@ TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
       ASSERT_TRUE(store->setString(keyName(key), valueFor(0, key)));
   }
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The child's own connection; it writes round after round until it is killed.
-    close(ready[0]);
-    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
-    for (int round = 1; round < 1000000; ++round) {
-      for (int key = 0; key < kKeys; ++key) {
-        if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
-      }
-      if (round == 2 && write(ready[1], "!", 1) != 1) _exit(3);
-    }
-    _exit(0);
-  }
-  close(ready[1]);
-  char signal = 0;
-  const ssize_t got = read(ready[0], &signal, 1);
-  close(ready[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the writer stopped before two rounds, status " << status;
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed part way, status " << status;
+  // The child's own connection; it writes round after round until it is killed.
+  const engine::testing::KilledChild writer = engine::testing::killDuringBurst(
+      [&](const std::function<void()>& underWay) {
+        std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+        for (int round = 1; round < 1000000; ++round) {
+          for (int key = 0; key < kKeys; ++key) {
+            if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
+          }
+          if (round == 2) underWay();
+        }
+      },
+      std::chrono::milliseconds(20));
+  ASSERT_TRUE(writer.started) << "the writer stopped before two rounds, exit " << writer.exitCode;
+  ASSERT_TRUE(writer.killed) << "the writer was not killed part way, exit " << writer.exitCode;
 
   std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
   EXPECT_FALSE(store->wasRecovered());
@@ -250,6 +240,10 @@ TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {
 
   EXPECT_TRUE(store->wasRecovered());
   EXPECT_EQ(store->path(), file);
+  EXPECT_EQ(store->keeping(), SettingsKeeping::File);
+  EXPECT_NE(store->warning().find(file + " was damaged (it is not a database)"), std::string::npos)
+      << store->warning();
+  EXPECT_NE(store->warning().find(earlier + "-1"), std::string::npos) << store->warning();
   EXPECT_EQ(store->getInt("coins", 9), 9);
   EXPECT_EQ(readFile(earlier), "an earlier damaged file");
   EXPECT_EQ(readFile(earlier + "-1"), garbage);
@@ -266,8 +260,210 @@ TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
   std::unique_ptr<SettingsStore> store = SettingsStore::open(folder.path("missing/settings.db"));
   EXPECT_TRUE(store->path().empty());
   EXPECT_FALSE(store->wasRecovered());
+  EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+  EXPECT_NE(store->warning().find("its folder does not exist"), std::string::npos)
+      << store->warning();
   ASSERT_TRUE(store->setString("name", "Ada"));
   EXPECT_EQ(store->getString("name"), "Ada");
+}
+
+TEST(SettingsStore, TransactionLandsAllOrNothing) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  auto both = [&store](int value) {
+    return store->setInt("gold", value) && store->setInt("stage", value);
+  };
+  ASSERT_TRUE(both(1));
+  const float kNan = std::numeric_limits<float>::quiet_NaN();
+  struct Attempt {
+    const char* name;
+    std::function<bool()> writes;
+    bool committed;
+  };
+  // A body that writes and then gives up.
+  auto thenGiveUp = [](bool /*wrote*/) { return false; };
+  const Attempt attempts[] = {
+      {"both written", [&] { return both(2); }, true},
+      {"given up", [&] { return thenGiveUp(both(3)); }, false},
+      {"a refused write refuses the later ones",
+       [&] {
+         const bool gold = store->setInt("gold", 4);
+         const bool refused = !store->setFloat("volume", kNan);
+         const bool stage = store->setInt("stage", 4);
+         return gold && refused && !stage;
+       },
+       false},
+      {"a refused write ignored by the body",
+       [&] {
+         static_cast<void>(store->setFloat("volume", kNan));
+         return both(5);
+       },
+       false},
+      {"an inner transaction that gives up",
+       [&] {
+         return store->setInt("gold", 6) &&
+                !store->transaction([&] { return thenGiveUp(both(6)); });
+       },
+       false},
+      {"an inner transaction joins", [&] { return store->transaction([&] { return both(7); }); },
+       true},
+  };
+  int expected = 1;
+  for (const Attempt& c : attempts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(store->transaction(c.writes), c.committed);
+    if (c.committed) expected = store->getInt("gold");
+    EXPECT_EQ(store->getInt("gold"), expected);
+    EXPECT_EQ(store->getInt("stage"), expected);
+    EXPECT_FALSE(store->contains("volume"));
+  }
+  EXPECT_EQ(expected, 7);
+  // Outside a transaction every write stands alone again.
+  EXPECT_FALSE(store->setFloat("volume", kNan));
+  EXPECT_TRUE(store->setInt("gold", 8));
+
+  store = SettingsStore::open(file);
+  EXPECT_EQ(store->getInt("gold"), 8);
+  EXPECT_EQ(store->getInt("stage"), 7);
+}
+
+// The files a player may not write: their values are read and they are left exactly as they were.
+TEST(SettingsStore, UnwritableFileIsReadIntoMemoryAndLeftAlone) {
+  struct Protection {
+    const char* name;
+    std::filesystem::perms fileMode;
+    std::filesystem::perms folderMode;
+    const char* reason;
+  };
+  using std::filesystem::perms;
+  const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+  const perms readWrite = readOnly | perms::owner_write | perms::group_write | perms::others_write;
+  const perms folderReadOnly =
+      readOnly | perms::owner_exec | perms::group_exec | perms::others_exec;
+  const Protection protections[] = {
+      {"read-only file", readOnly, perms::all, "the file is read-only"},
+      {"read-only folder", readWrite, folderReadOnly, "its folder is read-only"},
+  };
+  for (const Protection& c : protections) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::string data = folder.path("data");
+    std::filesystem::create_directories(data);
+    const std::string file = data + "/settings.db";
+    SettingsStore::open(file)->setInt("gold", 250);
+    const std::string before = readFile(file);
+    std::filesystem::permissions(file, c.fileMode);
+    std::filesystem::permissions(data, c.folderMode);
+    {
+      engine::testing::OrdinaryUser user;
+      ASSERT_TRUE(user.active());
+      std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+      EXPECT_EQ(store->keeping(), SettingsKeeping::MemoryCopy);
+      EXPECT_EQ(store->path(), file);
+      EXPECT_FALSE(store->wasRecovered());
+      EXPECT_EQ(store->warning(),
+                file + " cannot be written (" + c.reason +
+                    "): its settings are read, and changes are kept in memory only");
+      EXPECT_EQ(store->getInt("gold"), 250);
+      EXPECT_TRUE(store->transaction([&] { return store->setInt("gold", 300); }));
+      EXPECT_EQ(store->getInt("gold"), 300);
+      // A file the folder cannot take is not made either.
+      const std::unique_ptr<SettingsStore> fresh = SettingsStore::open(data + "/other.db");
+      EXPECT_EQ(fresh->keeping(),
+                c.folderMode == folderReadOnly ? SettingsKeeping::Memory : SettingsKeeping::File);
+    }
+    std::filesystem::permissions(data, perms::owner_all);
+    EXPECT_EQ(readFile(file), before);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+      ++entries;
+    }
+    EXPECT_GE(entries, 1);
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(SettingsStore::open(file)->getInt("gold"), 250);
+  }
+}
+
+TEST(SettingsStore, DamagedFileThatCannotBePutAsideStaysWhereItIs) {
+  TestFolder folder;
+  const std::string data = folder.path("data");
+  std::filesystem::create_directories(data);
+  const std::string file = data + "/settings.db";
+  writeFile(file, std::string(4096, 'x'));
+  std::filesystem::permissions(
+      data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  {
+    engine::testing::OrdinaryUser user;
+    ASSERT_TRUE(user.active());
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+    EXPECT_FALSE(store->wasRecovered());
+    EXPECT_EQ(store->warning(), file +
+                                    " is damaged (it is not a database) and cannot be put "
+                                    "aside: settings are kept in memory only");
+    EXPECT_TRUE(store->setInt("gold", 1));
+  }
+  std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readFile(file), std::string(4096, 'x'));
+}
+
+// The fixture is a sound SQLite file of another program: settings(name TEXT, data BLOB), one row.
+TEST(SettingsStore, ADatabaseOfAnotherShapeIsLeftAlone) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  const std::string foreign =
+      readFile(std::string(VARNOK_TEST_FIXTURES) + "/settings/foreign-table.db");
+  ASSERT_FALSE(foreign.empty());
+  writeFile(file, foreign);
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+  EXPECT_FALSE(store->wasRecovered());
+  EXPECT_EQ(store->warning(), file +
+                                  " cannot be used (its settings table is not the game's): "
+                                  "settings are kept in memory only");
+  EXPECT_TRUE(store->setInt("gold", 2));
+  store.reset();
+  EXPECT_EQ(readFile(file), foreign);
+}
+
+TEST(SettingsStore, FileHeldByAnotherProcessIsReadIntoMemory) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  SettingsStore::open(file)->setInt("gold", 40);
+  engine::testing::LockHolder other(file);
+  ASSERT_TRUE(other.hold());
+
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file, 50);
+  EXPECT_EQ(store->keeping(), SettingsKeeping::MemoryCopy);
+  EXPECT_NE(store->warning().find("(another process is using it)"), std::string::npos)
+      << store->warning();
+  EXPECT_EQ(store->getInt("gold"), 40);
+  EXPECT_TRUE(store->setInt("gold", 41));
+  other.release();
+  store.reset();
+  store = SettingsStore::open(file);
+  EXPECT_EQ(store->keeping(), SettingsKeeping::File);
+  EXPECT_TRUE(store->warning().empty()) << store->warning();
+  EXPECT_EQ(store->getInt("gold"), 40);
+}
+
+TEST(SettingsStore, WritesWhileAnotherProcessHoldsTheLockAreRefused) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  engine::testing::LockHolder other(file);
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file, 50);
+  ASSERT_EQ(store->keeping(), SettingsKeeping::File);
+  ASSERT_TRUE(store->setInt("gold", 1));
+  ASSERT_TRUE(other.hold());
+  EXPECT_FALSE(store->setInt("gold", 2));
+  EXPECT_FALSE(store->transaction([&] { return store->setInt("gold", 3); }));
+  EXPECT_EQ(store->getInt("gold"), 1);
+  other.release();
+  EXPECT_TRUE(store->setInt("gold", 4));
+  EXPECT_EQ(store->getInt("gold"), 4);
 }
 
 TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
@@ -281,6 +477,37 @@ TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
   EXPECT_EQ(SettingsStore::shared().path(), file);
   EXPECT_FALSE(SettingsStore::shared().contains("stage"));
   SettingsStore::setShared(nullptr);
+}
+
+// Another program's trigger on the file refuses one key, part way through a batch.
+void refuseNewKey(const std::string& file, const std::string& key) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+TEST(SettingsStore, StringBatchesAreStoredWholeOrNotAtAll) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  {
+    std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+    ASSERT_TRUE(store->setStrings({{"a", "old a"}, {"c", "old c"}}));
+    EXPECT_TRUE(store->setStrings({}));
+  }
+  refuseNewKey(file, "b");
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_FALSE(store->setStrings({{"a", "new a"}, {"b", "new b"}, {"c", "new c"}}));
+  EXPECT_EQ(store->getString("a"), "old a");
+  EXPECT_FALSE(store->contains("b"));
+  EXPECT_EQ(store->getString("c"), "old c");
+
+  ASSERT_TRUE(store->setStrings({{"a", "new a"}, {"c", "new c"}})) << "the store writes on";
+  store = SettingsStore::open(file);
+  EXPECT_EQ(store->getString("a"), "new a");
+  EXPECT_EQ(store->getString("c"), "new c");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
 #include "battle/enemy/Enemy.h"
+#include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Core.h"
@@ -27,6 +29,8 @@
 #include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
+#include "support/LockHolder.h"
+#include "support/TestFolder.h"
 #include "ui/PauseWnd.h"
 #include "ui/ResultWnd.h"
 #include "ui/UIManager.h"
@@ -80,6 +84,7 @@ class GameSceneTest : public engine::testing::EngineTest {
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     WndBase::SetBattleSceneHook(nullptr);
+    ActivityBridge::ResetForTest();
     engine::SettingsStore::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
   }
@@ -358,7 +363,7 @@ TEST_F(GameSceneTest, WinRecordsStarsOnlyUpwardAndOpensTheNextStage) {
   EXPECT_EQ(save().GetMaxStageIndex(), 1);
   EXPECT_EQ(save().GetGlobalData(false)->money, 100 + 300 + 200);
 
-  save().SetMaxStageIndex(4);
+  EXPECT_TRUE(save().SetMaxStageIndex(4));
   WinWith(kStageUnlockElsewhere, 0);
   EXPECT_EQ(save().GetMaxStageIndex(), 4);
 }
@@ -371,6 +376,23 @@ TEST_F(GameSceneTest, OnlyTheFirstEndCounts) {
   scene->EndGame(false);
   EXPECT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
   EXPECT_EQ(save().GetGlobalData(false)->money, 300);
+}
+
+TEST_F(GameSceneTest, TheAnalyticsHearTheStartAndTheOneEndOfEachBattle) {
+  ActivityBridge::ResetForTest();
+  const RefPtr<GameScene> won = Enter(kStageWithWaves);
+  ASSERT_NE(won, nullptr);
+  won->EndGame(true);
+  won->EndGame(false);
+  const RefPtr<GameScene> lost = Enter(kStageStrict);
+  ASSERT_NE(lost, nullptr);
+  lost->EndGame(false);
+  const std::string start = "StartLevel " + std::to_string(kStageWithWaves);
+  const std::string again = "StartLevel " + std::to_string(kStageStrict);
+  EXPECT_EQ(ActivityBridge::GetInstance()->GetReports(),
+            (std::deque<std::string>{
+                start, "EndLevel " + std::to_string(kStageWithWaves) + " won ", again,
+                "EndLevel " + std::to_string(kStageStrict) + " lost default"}));
 }
 
 TEST_F(GameSceneTest, WinWithTheUnlockInTheRosterOpensTheUnlockWindow) {
@@ -403,6 +425,28 @@ TEST_F(GameSceneTest, WinWithoutTheUnlockInTheRosterOpensTheResultWindow) {
     EXPECT_TRUE(Shows(ResultWnd::s_nWndType)) << "stage " << stage;
     EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType)) << "stage " << stage;
   }
+}
+
+TEST_F(GameSceneTest, AWinTheStoreRefusesUnlocksNothingAndShowsTheResult) {
+  const engine::testing::TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  engine::testing::LockHolder rival(file);
+  UIManager::ResetForTest();
+  SaveDataCenter::ResetForTest();
+  engine::SettingsStore::setShared(engine::SettingsStore::open(file, 50));
+  ASSERT_TRUE(save().Create());
+  const std::vector<int> roster = save().GetUnit();
+  ASSERT_TRUE(rival.hold());
+
+  const RefPtr<GameScene> scene = Enter(kStageUnlocking);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->GetGameState(), GameScene::s_nStateWin);
+  EXPECT_EQ(save().GetUnit(), roster);
+  EXPECT_EQ(save().GetMaxStageIndex(), 0);
+  EXPECT_EQ(save().GetStageStar(kStageUnlocking), 0);
+  EXPECT_EQ(save().GetMoney(), 0);
+  EXPECT_TRUE(Shows(ResultWnd::s_nWndType));
+  EXPECT_FALSE(Shows(UnlockUnitWnd::s_nWndType));
 }
 
 TEST_F(GameSceneTest, BackKeyShowsThePauseWindow) {

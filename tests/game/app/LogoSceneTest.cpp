@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "BuildSettings.h"
+#include "bridge/ADManager.h"
+#include "bridge/ActivityBridge.h"
+#include "bridge/HttpManager.h"
+#include "engine/bridge/DesktopJavaSide.h"
 
 #include "game/app/StartUpTest.h"
 #include "ui/AdWnd.h"
@@ -93,7 +103,23 @@ TEST_F(LogoSceneTest, ALogoStillLoadingClaimsNoTouch) {
 TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
   const std::string broken = CopyAssets();
   std::filesystem::remove(broken + "/Config/UnitConfig.xml");
-  for (const std::string& assets : {folder_.path("empty"), broken}) {
+  // The first file read, cut in half.
+  const std::string strings = engine::FileReader::shared()
+                                  .readText(startup::kAssets + "/Config/StringResConfig.xml")
+                                  .value_or("");
+  ASSERT_FALSE(strings.empty());
+  folder_.write("cut/Config/StringResConfig.xml", strings.substr(0, strings.size() / 2));
+  // Each with the reason the logo gives: the first file at fault, with its line when it is XML.
+  const struct {
+    std::string assets;
+    std::string file, reason;
+  } cases[] = {
+      {folder_.path("empty"), "Config/StringResConfig.xml: ", "no such file"},
+      {broken, "Config/UnitConfig.xml: ", "no such file"},
+      {folder_.path("cut"), "Config/StringResConfig.xml:", ": Error=XML_ERROR_"},
+  };
+  for (const auto& c : cases) {
+    const std::string& assets = c.assets;
     SCOPED_TRACE(assets);
     ResetAll();
     audio_->clearCalls();
@@ -103,13 +129,48 @@ TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
     auto* logo = Running<LogoScene>();
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->IsLoaded());
+    EXPECT_EQ(logo->GetLoadError().rfind(c.file, 0), 0u) << logo->GetLoadError();
+    EXPECT_NE(logo->GetLoadError().find(c.reason), std::string::npos) << logo->GetLoadError();
     EXPECT_FALSE(logo->OnTouchBegan({}));
     EXPECT_FALSE(engine::SettingsStore::shared().contains(SaveDataCenter::kGlobalDataKey));
     EXPECT_TRUE(SoundManager::GetInstance()->GetSoundList().empty());
     EXPECT_TRUE(audio_->calls().empty());
     // No window was preloaded: the first one shown now gets the first id.
     EXPECT_EQ(UIManager::GetInstance()->ShowWndByType(AdWnd::s_nWndType), 1);
+    EXPECT_FALSE(HttpManager::GetInstance()->HasSentRequest());
   }
+}
+
+TEST_F(LogoSceneTest, TheLoadStepRoutesTheJavaAnswersAndAsksForTheFlagsWithoutWaiting) {
+  auto side = std::make_unique<engine::DesktopJavaSide>();
+  engine::DesktopJavaSide* java = side.get();
+  ASSERT_TRUE(java->define(build::kJavaAdClass, ADManager::kCanPlayMethod, "()Z",
+                           [](int) { return true; }));
+  ASSERT_TRUE(java->define(build::kJavaAdClass, ADManager::kPlayMethod, "()V", [java](int) {
+    java->answerLater(build::kJavaAdClass, ADManager::kResultNative, true, 0.0);
+    return false;
+  }));
+  ASSERT_TRUE(
+      java->define(build::kJavaActivityClass, ActivityBridge::kQuitMethod, "(I)V", [java](int) {
+        java->answerLater(build::kJavaActivityClass, ActivityBridge::kQuitNative, false, 0.0);
+        return false;
+      }));
+  engine::JavaBridge::setShared(std::move(side));
+  Launch(startup::kAssets, 3);
+  ASSERT_NE(Running<MainScene>(), nullptr) << "the menu came up before any answer";
+  EXPECT_TRUE(HttpManager::GetInstance()->HasSentRequest());
+
+  std::vector<std::string> heard;
+  ASSERT_TRUE(ADManager::GetInstance()->PlayVideoAd(
+      [&heard](bool watched) { heard.emplace_back(watched ? "watched" : "skipped"); }));
+  ActivityBridge::GetInstance()->Quit(
+      [&heard](bool answer) { heard.emplace_back(answer ? "quit" : "stay"); });
+  for (int i = 0; i < 1000 && heard.size() < 2; ++i) {
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (Strings{"stay", "watched"}));
 }
 
 TEST_F(LogoSceneTest, AMissingResourceListStillReachesTheMenu) {

@@ -12,15 +12,21 @@
 
 #include "app/AppInit.h"
 #include "app/MainScene.h"
+#include "bridge/ADManager.h"
+#include "bridge/ActivityBridge.h"
+#include "bridge/HttpManager.h"
 #include "config/DataCenter.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/bridge/JavaBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
 #include "engine/io/FileReader.h"
+#include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/TestFolder.h"
 #include "ui/UIManager.h"
@@ -55,11 +61,18 @@ class StartUpTest : public ::testing::Test {
     ResetAll();
     engine::AudioEngine::setShared(nullptr);
     engine::SettingsStore::setShared(nullptr);
+    engine::JavaBridge::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
   }
 
   static void ResetAll() {
+    // The start-up request must not answer into the next test.
+    engine::HttpClient::shared().shutdown();
+    EnergyManager::ResetForTest();
     engine::Core::reset();
+    HttpManager::ResetForTest();
+    ADManager::ResetForTest();
+    ActivityBridge::ResetForTest();
     UIManager::ResetForTest();
     ParticleManager::ResetForTest();
     SoundManager::ResetForTest();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,127 +9,30 @@
 
 #include "BuildSettings.h"
 #include "app/Utils.h"
-#include "engine/core/Core.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
 #include "engine/io/SettingsStore.h"
-#include "save/Md5.h"
+#include "game/save/SaveTestSupport.h"
 #include "save/StoredInt.h"
-#include "support/TestFolder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using engine::SettingsStore;
-
-// Stored integers: 4 bytes each, least significant first.
-Bytes Ints(std::initializer_list<int32_t> values) {
-  Bytes bytes(values.size() * 4);
-  uint8_t* out = bytes.data();
-  for (const int32_t value : values) {
-    stored::PutInt(out, value);
-    out += 4;
-  }
-  return bytes;
-}
-
-Bytes Scrambled(Bytes bytes) {
-  XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), bytes.data(), bytes.size());
-  return bytes;
-}
-
-// A stored value as the game writes it: digest text, 0, scrambled payload.
-Bytes Sealed(const Bytes& payload, const std::string& digest) {
-  Bytes value(digest.begin(), digest.end());
-  value.push_back(0);
-  const Bytes scrambled = Scrambled(payload);
-  value.insert(value.end(), scrambled.begin(), scrambled.end());
-  return value;
-}
-
-Bytes Sealed(const Bytes& payload) {
-  return Sealed(payload, Md5::Of(payload.data(), payload.size()));
-}
-
-Bytes StoredPayload(const char* key) {
-  const Bytes value = SettingsStore::shared().getBlob(key);
-  if (value.size() < 33) return {};
-  return Scrambled(Bytes(value.begin() + 33, value.end()));
-}
+using save::testing::Bytes;
+using save::testing::EventCounter;
+using save::testing::Ints;
+using save::testing::SaveStore;
+using save::testing::Sealed;
+using save::testing::StoredPayload;
 
 const std::vector<int> kNewRoster = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
-
-// A settings database file of the test's own, installed as the shared store; Restart() closes it
-// and starts the centre again on the reopened file, as a new process would.
-class SaveStore {
- public:
-  SaveStore() : file_(folder_.path("settings.db")) {
-    engine::Core::reset();
-    Restart();
-  }
-  ~SaveStore() {
-    SaveDataCenter::ResetForTest();
-    SettingsStore::setShared(nullptr);
-    engine::Core::reset();
-  }
-  SaveStore(const SaveStore&) = delete;
-  SaveStore& operator=(const SaveStore&) = delete;
-
-  SaveDataCenter* Restart() {
-    Close();
-    return Open();
-  }
-  // Lets a test change the file while the game is not running.
-  void Close() {
-    SaveDataCenter::ResetForTest();
-    SettingsStore::setShared(nullptr);
-  }
-  SaveDataCenter* Open() {
-    SettingsStore::setShared(SettingsStore::open(file_));
-    SaveDataCenter* center = SaveDataCenter::GetInstance();
-    EXPECT_TRUE(center->Create());
-    return center;
-  }
-  void Edit(const char* key, const Bytes& value) {
-    Close();
-    std::unique_ptr<SettingsStore> store = SettingsStore::open(file_);
-    ASSERT_TRUE(store->setBlob(key, value));
-  }
-
- private:
-  engine::testing::TestFolder folder_;
-  std::string file_;
-};
-
-// Counts the custom events of one name and keeps the last user data.
-class EventCounter {
- public:
-  explicit EventCounter(const char* name)
-      : listener_(engine::CustomListener::create(name, [this](void* data) {
-          ++count;
-          last = reinterpret_cast<intptr_t>(data);
-        })) {
-    engine::Core::instance().events().addListener(listener_, 1);
-  }
-  ~EventCounter() { engine::Core::instance().events().removeListener(listener_.get()); }
-  EventCounter(const EventCounter&) = delete;
-  EventCounter& operator=(const EventCounter&) = delete;
-
-  int count = 0;
-  intptr_t last = -1;
-
- private:
-  engine::RefPtr<engine::CustomListener> listener_;
-};
 
 // Gold, a roster change and stars, so that a reset of one key shows against the others.
 void MakeProgress(SaveDataCenter* center) {
   sGlobalData* block = center->GetGlobalData(false);
   block->money = 777;
   ASSERT_TRUE(center->SaveGlobalData(block));
-  center->ReplaceUnit(2000, 2001);
-  center->SetStageStar(0, 3);
-  center->SetStageStar(4, 2);
+  EXPECT_TRUE(center->ReplaceUnit(2000, 2001));
+  EXPECT_TRUE(center->SetStageStar(0, 3));
+  EXPECT_TRUE(center->SetStageStar(4, 2));
 }
 
 void ExpectProgress(SaveDataCenter* center, bool global, bool units, bool stars) {
@@ -165,7 +67,7 @@ TEST(SaveDataCenter, ProgressSurvivesARestart) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   MakeProgress(center);
-  center->SetMaxStageIndex(5);
+  EXPECT_TRUE(center->SetMaxStageIndex(5));
   center->SetSelStageIndex(3);
 
   center = store.Restart();
@@ -187,7 +89,12 @@ TEST(SaveDataCenter, AnyFlippedUnitDataByteResetsOnlyTheRoster) {
     ExpectProgress(center, true, false, true);
     EXPECT_EQ(center->GetUnit(), kNewRoster) << at;
     EXPECT_EQ(StoredPayload("UnitData"), Ints({8, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000}));
+    // Each damage is kept under a key of its own; the first one stays where it was.
+    const std::string side =
+        at == 33 ? "UnitData.damaged" : "UnitData.damaged-" + std::to_string(at - 32);
+    EXPECT_EQ(SettingsStore::shared().getBlob(side), bad) << at;
   }
+  EXPECT_EQ(SettingsStore::shared().getBlob("UnitData.damaged")[33], good[33] ^ 0x01);
 }
 
 TEST(SaveDataCenter, DamagedValuesResetTheirKeyAlone) {
@@ -239,6 +146,9 @@ TEST(SaveDataCenter, DamagedValuesResetTheirKeyAlone) {
     if (key == "StageData") {
       EXPECT_EQ(SettingsStore::shared().getBlob("StageData"), c.value) << "kept until next save";
     }
+    // A failing value is kept aside for recovery by hand; an empty one holds nothing to keep.
+    EXPECT_EQ(SettingsStore::shared().getBlob(key + ".damaged"), c.value);
+    EXPECT_EQ(SettingsStore::shared().contains(key + ".damaged"), !c.value.empty());
   }
 }
 
@@ -246,22 +156,22 @@ TEST(SaveDataCenter, StarsOnlyRiseAndAreStoredInStageOrder) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   EXPECT_EQ(center->GetStageStar(3), 0);
-  center->SetStageStar(3, 2);
+  EXPECT_TRUE(center->SetStageStar(3, 2));
   const Bytes stored = SettingsStore::shared().getBlob("StageData");
-  center->SetStageStar(3, 1);
+  EXPECT_TRUE(center->SetStageStar(3, 1));
   EXPECT_EQ(center->GetStageStar(3), 2);
   EXPECT_EQ(SettingsStore::shared().getBlob("StageData"), stored)
       << "a worse result stores nothing";
-  center->SetStageStar(3, 3);
+  EXPECT_TRUE(center->SetStageStar(3, 3));
   EXPECT_EQ(center->GetStageStar(3), 3);
   for (const auto& [stage, stars] : {std::pair{-1, 2}, std::pair{6, 0}, std::pair{6, 4}}) {
-    center->SetStageStar(stage, stars);
+    EXPECT_TRUE(center->SetStageStar(stage, stars));
     EXPECT_EQ(center->GetStageStar(stage), 0) << stage << " " << stars;
   }
 
-  center->SetStageStar(5, 1);
-  center->SetStageStar(0, 2);
-  center->SetStageStar(2, 3);
+  EXPECT_TRUE(center->SetStageStar(5, 1));
+  EXPECT_TRUE(center->SetStageStar(0, 2));
+  EXPECT_TRUE(center->SetStageStar(2, 3));
   EXPECT_EQ(StoredPayload("StageData"), Ints({4, 0, 2, 2, 3, 3, 3, 5, 1}));
 }
 
@@ -269,11 +179,11 @@ TEST(SaveDataCenter, StarsBeyondTheValueSizeAreRefusedWithoutLosingTheRest) {
   SaveStore store;
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   for (int stage = 0; stage < SaveDataCenter::kMaxStageCount; ++stage)
-    center->SetStageStar(stage, 1);
+    EXPECT_TRUE(center->SetStageStar(stage, 1));
   EXPECT_EQ(SettingsStore::shared().getBlob("StageData").size(), 2045u);
-  center->SetStageStar(SaveDataCenter::kMaxStageCount, 1);
+  EXPECT_TRUE(center->SetStageStar(SaveDataCenter::kMaxStageCount, 1));
   EXPECT_EQ(center->GetStageStar(SaveDataCenter::kMaxStageCount), 0);
-  center->SetStageStar(0, 3);
+  EXPECT_TRUE(center->SetStageStar(0, 3));
   EXPECT_TRUE(center->SaveStageData());
 
   center = store.Restart();
@@ -288,17 +198,17 @@ TEST(SaveDataCenter, ReplaceUnitChangesTheFirstMatchAndTellsItsPosition) {
   EventCounter replaced("replaceUnit");
 
   const Bytes before = SettingsStore::shared().getBlob("UnitData");
-  center->ReplaceUnit(1234, 1235);
+  EXPECT_TRUE(center->ReplaceUnit(1234, 1235));
   EXPECT_EQ(replaced.count, 0);
   EXPECT_EQ(SettingsStore::shared().getBlob("UnitData"), before);
 
-  center->ReplaceUnit(3000, 3001);
+  EXPECT_TRUE(center->ReplaceUnit(3000, 3001));
   EXPECT_EQ(replaced.count, 1);
   EXPECT_EQ(replaced.last, 2);
   EXPECT_EQ(center->GetUnit()[2], 3001);
 
-  center->ReplaceUnit(1000, 2000);
-  center->ReplaceUnit(2000, 2001);
+  EXPECT_TRUE(center->ReplaceUnit(1000, 2000));
+  EXPECT_TRUE(center->ReplaceUnit(2000, 2001));
   EXPECT_EQ(replaced.last, 0) << "only the first of two equal entries";
   EXPECT_EQ(center->GetUnit()[0], 2001);
   EXPECT_EQ(center->GetUnit()[1], 2000);
@@ -311,11 +221,11 @@ TEST(SaveDataCenter, GlobalDataSavesFireTheirEventAndNeverLowerTheStage) {
   SaveDataCenter* center = SaveDataCenter::GetInstance();
   EventCounter changed("EVENT_GLOBALDATA_CHANGE");
 
-  center->SetMaxStageIndex(4);
+  EXPECT_TRUE(center->SetMaxStageIndex(4));
   EXPECT_EQ(changed.count, 1);
   EXPECT_EQ(changed.last, 0);
   const Bytes stored = SettingsStore::shared().getBlob("GlobalData");
-  center->SetMaxStageIndex(2);
+  EXPECT_TRUE(center->SetMaxStageIndex(2));
   EXPECT_EQ(center->GetMaxStageIndex(), 4);
   EXPECT_EQ(changed.count, 1);
   EXPECT_EQ(SettingsStore::shared().getBlob("GlobalData"), stored);
@@ -333,7 +243,7 @@ TEST(SaveDataCenter, HasNoStoredBlockBeforeCreate) {
   EXPECT_EQ(center->GetGlobalData(false), nullptr);
   EXPECT_EQ(center->GetGlobalData(true)->version, 1);
   EXPECT_TRUE(center->GetUnit().empty());
-  center->SetMaxStageIndex(1);
+  EXPECT_TRUE(center->SetMaxStageIndex(1));
   EXPECT_EQ(center->GetMaxStageIndex(), 1);
   EXPECT_NE(center->GetGlobalData(false), nullptr);
 }
@@ -368,11 +278,11 @@ void MakeGoldenProgress(SaveDataCenter* center) {
   block->energyUnitNum = 4;
   block->refillBeginTime = 1798000000;
   ASSERT_TRUE(center->SaveGlobalData(block));
-  center->ReplaceUnit(3000, 3002);
-  center->ReplaceUnit(8000, 8001);
-  center->SetStageStar(0, 3);
-  center->SetStageStar(7, 1);
-  center->SetStageStar(300, 2);
+  EXPECT_TRUE(center->ReplaceUnit(3000, 3002));
+  EXPECT_TRUE(center->ReplaceUnit(8000, 8001));
+  EXPECT_TRUE(center->SetStageStar(0, 3));
+  EXPECT_TRUE(center->SetStageStar(7, 1));
+  EXPECT_TRUE(center->SetStageStar(300, 2));
 }
 
 TEST(SaveDataCenter, StoresTheGoldenValuesByteForByte) {

@@ -191,6 +191,12 @@ TEST_F(ModalWndTest, WindowsOverABattleHoldItWhileShown) {
     step(3);
     EXPECT_TRUE(BattlePaused());
     ui().HideWndByType(type);
+    if (type == 6) {
+      // The unlock notice hands over to the result window, which holds the battle in its turn.
+      EXPECT_TRUE(ui().IsWndVisible(3));
+      EXPECT_TRUE(BattlePaused());
+      ui().HideWndByType(3);
+    }
     EXPECT_TRUE(BattleRunning());
     EXPECT_FALSE(wnd->IsGreyLayerVisible());
   }

@@ -2,14 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// Where a store's writes go.
+enum class SettingsKeeping {
+  File,        // into the database file, durably
+  MemoryCopy,  // the file's values were read, but it cannot be written: writes stay in memory
+  Memory,      // nothing could be read from a file: the store starts empty and lives in memory
+};
 
 // Int, bool, float, string and binary values under string keys, in one table
 // settings(key TEXT PRIMARY KEY, value). Each setter is a single autocommit statement on a WAL
@@ -24,12 +33,20 @@ namespace engine {
 // Main thread only: one connection whose statements are cached and reused without locking.
 class SettingsStore {
  public:
-  // Opens or creates the database at `file`; always gives a usable store. A file that cannot be
-  // opened for writing or is damaged (not a database, fails its quick check, or has an unusable
-  // settings table) is renamed to "<file>.damaged-<unix seconds>" ("-1", "-2"... appended when
-  // taken), never deleted, and a fresh database is made in its place. A file that is merely
-  // locked by another process is left alone. When no file can be used the store lives in memory.
-  static std::unique_ptr<SettingsStore> open(const std::string& file);
+  // Long enough to wait out another process's write, short enough not to stall a start-up.
+  static constexpr int kDefaultLockWaitMs = 2000;
+
+  // Opens or creates the database at `file`; always gives a usable store. Only a damaged file
+  // (SQLite reports it is not a database, or it fails its quick check) is renamed to
+  // "<file>.damaged-<unix seconds>" ("-1", "-2"... appended when taken), never deleted, and a
+  // fresh database is made in its place. A sound file that cannot be written (read-only file or
+  // folder, another process holding its write lock) is read into memory and left untouched:
+  // keeping() is MemoryCopy. Either case, or a file that cannot be used at all, logs one warning
+  // naming the file and the reason, also kept in warning().
+  //
+  // A write waits up to `lockWaitMs` for another process's write lock before it fails.
+  static std::unique_ptr<SettingsStore> open(const std::string& file,
+                                             int lockWaitMs = kDefaultLockWaitMs);
   // A store that lives and dies with the object.
   static std::unique_ptr<SettingsStore> openInMemory();
 
@@ -45,8 +62,11 @@ class SettingsStore {
 
   // True when open() put a damaged file aside.
   bool wasRecovered() const { return recovered_; }
-  // The database file; empty when the store lives in memory.
+  // The database file whose values the store holds; empty for a store that began empty in memory.
   const std::string& path() const { return path_; }
+  SettingsKeeping keeping() const { return keeping_; }
+  // The warning open() logged about the file; empty when there was none.
+  const std::string& warning() const { return warning_; }
 
   // Each getter gives `def` when the key is absent, holds NULL, or cannot be read.
   int getInt(const std::string& key, int def = 0) const;
@@ -63,10 +83,19 @@ class SettingsStore {
   // Strings and blobs may hold any bytes, 0 included.
   bool setString(const std::string& key, const std::string& value);
   bool setBlob(const std::string& key, const std::vector<uint8_t>& value);
+  // Several strings in one transaction: all are stored or, on false, none (every key keeps its
+  // previous value). An empty list succeeds.
+  bool setStrings(const std::vector<std::pair<std::string, std::string>>& values);
 
   bool contains(const std::string& key) const;
   // False when the write failed; removing an absent key succeeds.
   bool remove(const std::string& key);
+
+  // Runs `writes` as one transaction: every write made inside lands, or none does. `writes`
+  // returns false to give up. Once one write inside has failed, the later ones are refused too.
+  // True only when everything was committed (a failed write or commit is undone and gives false).
+  // A call inside `writes` joins the outer transaction; its failure fails the outer one.
+  [[nodiscard]] bool transaction(const std::function<bool()>& writes);
 
  private:
   struct DatabaseCloser {
@@ -79,9 +108,20 @@ class SettingsStore {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
   SettingsStore() = default;
-  // Opens `location` and readies the table and statements; null with `*failure` set (an SQLite
-  // result code) when any step fails.
-  static std::unique_ptr<SettingsStore> connect(const std::string& location, int* failure);
+  // Opens `location` for writing and readies the table and statements; null with `*failure` set
+  // (an SQLite result code) when any step fails.
+  static std::unique_ptr<SettingsStore> connect(const std::string& location, int lockWaitMs,
+                                                int* failure);
+  // A memory store holding a copy of the values in the file at `location`; null when the file
+  // cannot be read.
+  static std::unique_ptr<SettingsStore> copyIntoMemory(const std::string& location, int lockWaitMs);
+  // Readies the table and statements on an open database; an SQLite result code.
+  int prepare();
+  // Checks that a running transaction may take another write.
+  bool writable() const;
+  // Runs one statement of a write; marks the running transaction failed when it fails.
+  template <typename BindValue>
+  bool write(sqlite3_stmt* statement, const std::string& key, BindValue bindValue);
 
   // Declared first so that it closes after the statements are finalized.
   Database db_;
@@ -89,7 +129,12 @@ class SettingsStore {
   Statement upsert_;
   Statement erase_;
   std::string path_;
+  std::string warning_;
+  SettingsKeeping keeping_ = SettingsKeeping::Memory;
   bool recovered_ = false;
+  // Nesting depth of transaction() calls, and whether a write inside the running one failed.
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/EngineTest.h"
+#include "support/TestJvm.h"
 
 namespace engine {
 namespace {
@@ -20,31 +21,6 @@ constexpr const char* kProbe = "org/varnok/test/BridgeProbe";
 constexpr int kMaxWaits = 1000;
 constexpr auto kPause = 10ms;
 
-// The process's one VM (a second cannot be created), made on first use and never destroyed. -Xrs
-// leaves SIGINT, SIGTERM and SIGQUIT to the test runner; the VM still handles SIGSEGV itself and
-// chains the faults that are not its own to the handler installed before it (a sanitizer's). No
-// attach listener: its thread races the VM's exit handler under the thread sanitizer.
-JavaVM* testVm() {
-  static JavaVM* const vm = [] {
-    std::string classPath = std::string("-Djava.class.path=") + VARNOK_BRIDGE_CLASS_PATH;
-    std::string reduceSignals = "-Xrs";
-    std::string noAttach = "-XX:+DisableAttachMechanism";
-    JavaVMOption options[3] = {};
-    options[0].optionString = classPath.data();
-    options[1].optionString = reduceSignals.data();
-    options[2].optionString = noAttach.data();
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JavaVM* created = nullptr;
-    void* env = nullptr;
-    return JNI_CreateJavaVM(&created, &env, &args) == JNI_OK ? created : nullptr;
-  }();
-  return vm;
-}
-
 // What a native handler saw: the value and the thread it ran on.
 struct Received {
   std::optional<int> value;
@@ -55,7 +31,7 @@ class JniBridgeTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    vm_ = testVm();
+    vm_ = testing::TestJvm(VARNOK_JVM_CLASS_PATH);
     ASSERT_NE(vm_, nullptr);
     ASSERT_EQ(vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_8), JNI_OK);
     bridge_ = std::make_unique<JniBridge>(vm_);
