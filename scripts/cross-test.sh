@@ -29,41 +29,10 @@ esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-$target
 sysroot=$build/sysroot
-# The host tools the build runs: the asset pipeline, Python, CMake.
+# The host tools the build runs (the asset pipeline, Python, CMake), the cross compiler, the
+# emulator and the target's package lists.
 "$root/scripts/install-deps.sh"
-
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "cross-test: need root or sudo to run: $*" >&2
-    exit 1
-  fi
-}
-# apt waits for another apt or dpkg to finish rather than failing on its lock.
-apt_wait=(-o DPkg::Lock::Timeout=600)
-
-missing=()
-for package in "g++-$triplet" qemu-user-static; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-  echo "cross-test: adding the $arch architecture to apt's package lists"
-  as_root dpkg --add-architecture "$arch"
-  need_update=1
-fi
-if [ -n "${need_update:-}" ] || ! ls /var/lib/apt/lists/*_binary-"${arch}"_Packages* >/dev/null 2>&1; then
-  as_root apt-get "${apt_wait[@]}" update -qq
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "cross-test: installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y -qq \
-    --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" --cross "$arch"
 
 # The target's -dev packages the engine, the game and the tests build against, with everything
 # they depend on. apt resolves them as for a machine of the target architecture with nothing
