@@ -16,6 +16,8 @@
 #include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
@@ -109,6 +111,20 @@ class FramePacer {
   Clock::time_point due_;
 };
 
+// The scripted touches of the frame, each down and up at once through the engine's dispatcher,
+// as a mouse click would come.
+void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  for (const ScriptedTap& tap : taps) {
+    if (tap.frame != frame) continue;
+    engine::Touch touch;
+    touch.location = touch.previousLocation = touch.startLocation =
+        engine::Vec2(static_cast<float>(tap.x), static_cast<float>(tap.y));
+    events.dispatchTouchBegan(touch);
+    events.dispatchTouchEnded(touch);
+  }
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -152,6 +168,7 @@ int Player::run(engine::Application& application) {
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
+    tapAt(options_.taps, frame);
     core.step(static_cast<float>(core.frameInterval()));
     const bool stopping = core.hasEnded() || StopSignals::requested();
     const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);
