@@ -21,7 +21,6 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/scene/Renderer.h"
 
 namespace varnok {
 namespace {
@@ -147,9 +146,9 @@ int Player::run(engine::Application& application) {
   const int height = static_cast<int>(kDesign.height) * options_.scale;
   std::optional<Output> output = openOutput(options_, width, height);
   if (!output) return 1;
-  engine::NullRenderer nothing;
   engine::Canvas* canvas = output->canvas;
-  core.setRenderer(canvas ? &canvas->renderer() : &nothing);
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  core.setRenderer(canvas ? &canvas->renderer() : nullptr);
   core.setFrameSize(canvas ? canvas->outputSize()
                            : engine::Size(static_cast<float>(width), static_cast<float>(height)));
   std::unique_ptr<engine::EventPump> events =
