@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/PlayerLaunch.h"
 #include "engine/io/SettingsStore.h"
 #include "support/TestFolder.h"
 
@@ -24,7 +25,7 @@ struct PlayerRun {
 inline PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
                       const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
+  const std::string command = launcher + " " + player_launch::command() + " --data-dir '" +
                               folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;

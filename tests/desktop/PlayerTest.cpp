@@ -115,8 +115,8 @@ TEST(Player, WithoutADataDirTheSettingsGoToTheXdgDataFolderMadeWhenMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string command = "env " + c.environment + " '" + VARNOK_PLAYER +
-                                "' --demo --headless --frames 1 >/dev/null 2>&1";
+    const std::string command = "env " + c.environment + " " + player_launch::command() +
+                                " --demo --headless --frames 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -90,7 +90,9 @@ Career Read(SaveDataCenter* center) {
   return career;
 }
 
-// The child: carries on the career stored in `file` until it is killed.
+// The child: carries on the career stored in `file` until it is killed. It reports itself under
+// way once its first event has landed, so that every kill follows at least one stored event
+// however fast the machine is (an emulated one commits far slower than the kill's pause).
 void PlayBurst(const std::string& file, const std::function<void()>& underWay) {
   SettingsStore::setShared(SettingsStore::open(file));
   SaveDataCenter::ResetForTest();
@@ -98,8 +100,8 @@ void PlayBurst(const std::string& file, const std::function<void()>& underWay) {
   if (!center->Create()) _exit(3);
   Career career = Read(center);
   if (!career.problem.empty()) _exit(4);
-  underWay();
   for (int event = 0; event < 1000000; ++event) {
+    if (event == 1) underWay();
     const std::vector<int>& roster = center->GetUnit();
     if (career.upgrades < career.wins) {
       const int old = roster[kUnlockSlots + career.upgrades % kUnlockSlots];
