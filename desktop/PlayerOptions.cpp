@@ -51,6 +51,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
         at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
+  } else if (flag == "--config-port") {
+    options.configPort = number<int>(value, 1, 65535);
+    if (!options.configPort) return "--config-port takes a port number from 1 to 65535";
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -102,6 +105,8 @@ std::string playerUsage() {
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --config-port P   ask the remote configuration of 127.0.0.1:P instead of the\n"
+         "                    build's server (local servers and tests)\n"
          "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }
@@ -115,7 +120,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
     if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
-        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place") {
+        flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
+        flag != "--config-port") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");

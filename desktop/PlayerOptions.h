@@ -27,6 +27,9 @@ struct PlayerOptions {
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
+  // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the
+  // shipped server.
+  std::optional<int> configPort;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

@@ -14,6 +14,7 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "bridge/HttpManager.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
+  if (parsed.options->configPort) {
+    HttpManager::GetInstance()->SetServer("127.0.0.1", *parsed.options->configPort);
+  }
   engine::Application& game = *VarnokAppInit();
   if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);
   varnok::StageShortcut shortcut(game, *parsed.options->stage, parsed.options->placements);

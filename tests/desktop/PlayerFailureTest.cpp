@@ -18,6 +18,7 @@
 
 #include "engine/io/FileReader.h"
 #include "engine/scene/Image.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -32,8 +33,9 @@ struct PlayerRun {
 
 PlayerRun play(const TestFolder& folder, const std::string& flags) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command =
-      std::string("'") + VARNOK_PLAYER + "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = std::string("'") + VARNOK_PLAYER + "' " +
+                              engine::testing::configPortFlag() + flags + " 2>'" + errors +
+                              "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -135,10 +137,10 @@ TEST(PlayerFailure, AWindowRunWithoutASoundCardSaysSoInOneLine) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const TestFolder folder;
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = "xvfb-run -a env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
-                              folder.write("alsa.conf", "") + "' ASAN_OPTIONS=detect_leaks=0 '" +
-                              VARNOK_PLAYER + "' --frames 3 --data-dir '" + folder.path("data") +
-                              "' 2>'" + errors + "' >/dev/null";
+  const std::string command =
+      "xvfb-run -a env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" + folder.write("alsa.conf", "") +
+      "' ASAN_OPTIONS=detect_leaks=0 '" + VARNOK_PLAYER + "' " + engine::testing::configPortFlag() +
+      "--frames 3 --data-dir '" + folder.path("data") + "' 2>'" + errors + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ostringstream text;
   text << std::ifstream(errors).rdbuf();
@@ -153,8 +155,12 @@ TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed)
     SCOPED_TRACE(signal);
     const std::string data = folder.path("data-" + std::to_string(signal));
     const std::string shot = folder.path("shot-" + std::to_string(signal) + ".png");
-    const std::vector<std::string> args = {VARNOK_PLAYER, "--headless", "--scale",      "1",
-                                           "--data-dir",  data,         "--screenshot", shot};
+    const std::vector<std::string> args = {
+        VARNOK_PLAYER,   "--headless",
+        "--scale",       "1",
+        "--data-dir",    data,
+        "--screenshot",  shot,
+        "--config-port", std::to_string(engine::testing::closedLoopbackPort())};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -15,6 +15,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
 #include "save/SaveDataCenter.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -30,7 +31,8 @@ PlayerRun play(const engine::testing::TestFolder& folder, const std::string& fla
                const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
   const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
-                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
+                              folder.path("data") + "' " + engine::testing::configPortFlag() +
+                              flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -241,8 +243,9 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
-           "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--config-port 0", "--config-port 70000", "--stage 0 --place 11",
+           "--stage 0 --place x@2", "--stage 0 --place 11@12", "--place 11@3",
+           "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);
