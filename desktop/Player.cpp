@@ -16,10 +16,11 @@
 #include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/scene/Renderer.h"
 
 namespace varnok {
 namespace {
@@ -109,6 +110,20 @@ class FramePacer {
   Clock::time_point due_;
 };
 
+// The scripted touches of the frame, each down and up at once through the engine's dispatcher,
+// as a mouse click would come.
+void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  for (const ScriptedTap& tap : taps) {
+    if (tap.frame != frame) continue;
+    engine::Touch touch;
+    touch.location = touch.previousLocation = touch.startLocation =
+        engine::Vec2(static_cast<float>(tap.x), static_cast<float>(tap.y));
+    events.dispatchTouchBegan(touch);
+    events.dispatchTouchEnded(touch);
+  }
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -131,9 +146,9 @@ int Player::run(engine::Application& application) {
   const int height = static_cast<int>(kDesign.height) * options_.scale;
   std::optional<Output> output = openOutput(options_, width, height);
   if (!output) return 1;
-  engine::NullRenderer nothing;
   engine::Canvas* canvas = output->canvas;
-  core.setRenderer(canvas ? &canvas->renderer() : &nothing);
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  core.setRenderer(canvas ? &canvas->renderer() : nullptr);
   core.setFrameSize(canvas ? canvas->outputSize()
                            : engine::Size(static_cast<float>(width), static_cast<float>(height)));
   std::unique_ptr<engine::EventPump> events =
@@ -152,6 +167,7 @@ int Player::run(engine::Application& application) {
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
+    tapAt(options_.taps, frame);
     core.step(static_cast<float>(core.frameInterval()));
     const bool stopping = core.hasEnded() || StopSignals::requested();
     const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);

@@ -28,6 +28,18 @@ std::string defaultDataDir(const char* (*environment)(const char*)) {
   return {};
 }
 
+// "X,Y@F": a point of the design area and a frame.
+std::optional<ScriptedTap> parseTap(const std::string& value) {
+  const size_t comma = value.find(',');
+  const size_t at = value.find('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return std::nullopt;
+  const std::optional<int> x = number<int>(value.substr(0, comma), 0, 720);
+  const std::optional<int> y = number<int>(value.substr(comma + 1, at - comma - 1), 0, 480);
+  const std::optional<uint64_t> frame = number<uint64_t>(value.substr(at + 1), 0, UINT64_MAX);
+  if (!x || !y || !frame) return std::nullopt;
+  return ScriptedTap{*x, *y, *frame};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -51,6 +63,10 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
         at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
     if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back({*unit, *position});
+  } else if (flag == "--tap") {
+    const std::optional<ScriptedTap> tap = parseTap(value);
+    if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
+    options.taps.push_back(*tap);
   } else if (flag == "--config-port") {
     options.configPort = number<int>(value, 1, 65535);
     if (!options.configPort) return "--config-port takes a port number from 1 to 65535";
@@ -104,6 +120,8 @@ std::string playerUsage() {
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
+         "  --tap X,Y@F       a touch at the design point (X,Y), y up, before frame F is\n"
+         "                    stepped (frames count from 0); may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --config-port P   ask the remote configuration of 127.0.0.1:P instead of the\n"
          "                    build's server (local servers and tests)\n"
@@ -121,7 +139,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
-        flag != "--config-port") {
+        flag != "--tap" && flag != "--config-port") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");

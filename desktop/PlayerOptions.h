@@ -10,6 +10,13 @@
 
 namespace varnok {
 
+// A scripted touch: a finger down and up at a design point before the frame is stepped.
+struct ScriptedTap {
+  int x = 0;
+  int y = 0;
+  uint64_t frame = 0;
+};
+
 struct PlayerOptions {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after that many frames; none: until the window closes
@@ -27,6 +34,7 @@ struct PlayerOptions {
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
+  std::vector<ScriptedTap> taps;
   // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the
   // shipped server.
   std::optional<int> configPort;

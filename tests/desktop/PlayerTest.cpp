@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ PlayerRun play(const engine::testing::TestFolder& folder, const std::string& fla
   text << std::ifstream(errors).rdbuf();
   run.errors = text.str();
   return run;
+}
+
+// A player who has been through every lesson of the guide, so that no lesson holds the battle.
+void FinishGuide(const engine::testing::TestFolder& folder) {
+  std::filesystem::create_directories(folder.path("data"));
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  ASSERT_TRUE(store->setInt("firstGame", 1));
+  ASSERT_TRUE(store->setInt("guidStep", 3));
+  ASSERT_TRUE(store->setBool("guidFlag0", true));
+  ASSERT_TRUE(store->setBool("guidFlag1", true));
 }
 
 std::optional<engine::Image> readPng(const std::string& file) {
@@ -237,6 +249,43 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
   EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
 }
 
+TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const std::string common = "--headless --scale 1 --seed 7 --stage 0 --frames 200 ";
+  ASSERT_EQ(play(folder, common + "--screenshot '" + folder.path("idle.png") + "'").exitCode, 0);
+  // The first card (design point 48, 54), then unit position 5 (140, 240) of the open lane.
+  const PlayerRun run = play(folder, common + "--tap 48,54@130 --tap 140,240@135 --screenshot '" +
+                                         folder.path("bought.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto idle = readPng(folder.path("idle.png"));
+  const auto bought = readPng(folder.path("bought.png"));
+  ASSERT_TRUE(idle && bought);
+  // The fighter stands over the position (image rows count from the top), and nowhere else
+  // on the field's left half does the picture change.
+  int changed = 0;
+  for (int y = 160; y < 250; ++y) {
+    for (int x = 110; x < 200; ++x) changed += idle->pixel(x, y) == bought->pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 500);
+  for (int x = 20; x < 100; ++x) EXPECT_TRUE(idle->pixel(x, 300) == bought->pixel(x, 300)) << x;
+}
+
+TEST(Player, ANewPlayerIsTaughtToPlaceFightersByTouches) {
+  const engine::testing::TestFolder folder;
+  // The card, the spot, the wait while the first fighter fights, the second card and spot, and
+  // three touches anywhere through the tips about the HUD.
+  const PlayerRun run = play(folder,
+                             "--headless --frames 300 --stage 0 --tap 48,54@20 --tap 220,240@25 "
+                             "--tap 134,54@250 --tap 300,240@255 --tap 360,240@260 "
+                             "--tap 360,240@265 --tap 360,240@270");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  EXPECT_EQ(store->getInt("guidStep"), 1);
+  EXPECT_EQ(store->getInt("firstGame"), 1);
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
@@ -244,7 +293,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
            "--config-port 0", "--config-port 70000", "--stage 0 --place 11",
-           "--stage 0 --place x@2", "--stage 0 --place 11@12", "--place 11@3",
+           "--stage 0 --place x@2", "--stage 0 --place 11@12", "--place 11@3", "--tap 1,2",
+           "--tap x,2@3", "--tap 800,2@3", "--tap 1@2,3",
            "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {

@@ -4,6 +4,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace engine {
@@ -85,7 +86,9 @@ void Core::switchScene() {
   running_ = std::move(next_);
   running_->onEnter();
   if (old && old->isRunning()) old->onExit();
-  // `old` is released here, after the new scene has entered.
+  // Released after the new scene has entered; then what neither scene holds can go.
+  old.reset();
+  TextureCache::shared().removeUnused();
 }
 
 void Core::runTasks() {

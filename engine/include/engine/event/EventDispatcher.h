@@ -7,6 +7,7 @@
 // priorities above 0. Custom events reach their listeners in the order they were added.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +45,21 @@ class EventDispatcher {
   void dispatchClaimed(const Touch& touch, int phase);
   static bool hears(const EventListener& listener);
 
+  // The touch and key orders as last worked out, kept while neither the listeners, the running
+  // scene nor any tree's drawing order changed.
+  struct Order {
+    bool valid = false;
+    uint64_t listeners = 0;
+    uint64_t tree = 0;
+    const void* scene = nullptr;
+    std::vector<RefPtr<EventListener>> order;
+  };
+  std::vector<RefPtr<EventListener>> workOutOrder(EventListener::Kind kind) const;
+
   std::vector<RefPtr<EventListener>> listeners_;
+  uint64_t listenersVersion_ = 0;  // grows with every listener added or removed
+  mutable Order touchOrder_;
+  mutable Order keyOrder_;
   // Which listeners claimed which touch id, in dispatch order.
   std::unordered_map<int, std::vector<RefPtr<TouchListener>>> claims_;
 };
