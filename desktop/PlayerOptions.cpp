@@ -40,6 +40,16 @@ std::optional<ScriptedTap> parseTap(const std::string& value) {
   return ScriptedTap{*x, *y, *frame};
 }
 
+// "ID@POS": a unit id and a unit position.
+std::optional<UnitPlacement> parsePlacement(const std::string& value) {
+  const size_t at = value.find('@');
+  const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
+  const std::optional<int> position =
+      at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
+  if (!unit || !position) return std::nullopt;
+  return UnitPlacement{*unit, *position};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -57,12 +67,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     options.stage = number<int>(value, 0, INT32_MAX);
     if (!options.stage) return "--stage takes a stage number (0 for the first stage)";
   } else if (flag == "--place") {
-    const size_t at = value.find('@');
-    const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
-    const std::optional<int> position =
-        at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
-    if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
-    options.placements.push_back({*unit, *position});
+    const std::optional<UnitPlacement> placement = parsePlacement(value);
+    if (!placement) return "--place takes a unit id and a unit position 0-11, as 1@4";
+    options.placements.push_back(*placement);
   } else if (flag == "--tap") {
     const std::optional<ScriptedTap> tap = parseTap(value);
     if (!tap) return "--tap takes a design point and a frame, as 360,240@120";

@@ -47,7 +47,7 @@ class FloodServer {
     const std::string head = "HTTP/1.1 200 Flood\r\nContent-Length: " + std::to_string(bytes_) +
                              "\r\nConnection: close\r\n\r\n";
     if (::send(client.fd(), head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
-    const std::string chunk(64 * 1024, '1');
+    const std::string chunk(std::size_t{64} << 10, '1');
     while (!stopping_ && sent_ < bytes_) {
       const std::size_t want = std::min(chunk.size(), bytes_ - sent_);
       const ssize_t put = ::send(client.fd(), chunk.data(), want, MSG_NOSIGNAL);

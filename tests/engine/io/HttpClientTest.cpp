@@ -34,7 +34,10 @@ using testing::ReceivedRequest;
 // answers and holds the connection open.
 std::optional<std::string> answerFor(const ReceivedRequest& request, int port) {
   if (request.path == "/hang") return std::nullopt;
-  if (request.path == "/garbage") return std::string("\x16\x03\x01\x02\0 no http here\r\n\r\n");
+  if (request.path == "/garbage") {
+    static const char kGarbage[] = "\x16\x03\x01\x02\0 no http here\r\n\r\n";
+    return std::string(kGarbage, sizeof kGarbage - 1);
+  }
   if (request.path == "/cut") {
     return "HTTP/1.1 200 Test\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nten bytes.";
   }
@@ -167,7 +170,7 @@ TEST_F(HttpClientTest, ARunawayBodyFailsAtItsCapWithoutBeingRead) {
   } cases[] = {
       {0, HttpRequest::kMaxBodyBytes},
       {HttpRequest::kMaxBodyBytes * 2, HttpRequest::kMaxBodyBytes},
-      {64 * 1024, 64 * 1024},
+      {std::size_t{64} << 10, std::size_t{64} << 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cap);
