@@ -35,6 +35,12 @@ struct PlayerOptions {
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
   std::vector<ScriptedTap> taps;
+  // The journal the run writes; empty: none.
+  std::string record;
+  // The journal the run plays back; empty: none.
+  std::string replay;
+  // A windowed replay's pace in times the normal speed.
+  int speed = 1;
   // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the
   // shipped server.
   std::optional<int> configPort;

@@ -4,6 +4,8 @@
 # inputs or its time is up. Prints each target's executions; a crash leaves its input in the
 # build folder's crashes/ and fails the script.
 #   fuzz/run.sh [runs per target, default 10000000] [seconds per target, default 270] [target...]
+#   targets: save_data config collider journal layout particle armature sound_table
+#   resource_list remote_answer
 # VARNOK_FUZZ_CORES (default 6) caps the targets run at once.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +14,7 @@ runs="${1:-10000000}"
 seconds="${2:-270}"
 shift 2 || shift $# || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save_data config collider layout particle armature
+[ ${#targets[@]} -eq 0 ] && targets=(save_data config collider journal layout particle armature
   sound_table resource_list remote_answer)
 cores="${VARNOK_FUZZ_CORES:-6}"
 

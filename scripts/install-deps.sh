@@ -17,6 +17,8 @@ packages=(
   default-jdk-headless
   # game
   libtinyxml2-dev libbox2d-dev libmd-dev
+  # tests: the golden journal is re-recorded from a data folder written with the sqlite3 shell
+  sqlite3
   # assets: images rendered from their SVG sources, sounds from their recipes (Vorbis music)
   librsvg2-bin sox libsox-fmt-base
   # tests and benchmarks (python3 runs the balance report, tools/balance)

@@ -66,8 +66,10 @@ Vec2 Core::frameToDesign(Vec2 pixel) const {
 bool Core::step(float dt) {
   if (!loopRunning_) return false;
   runTasks();
-  scheduler_->update(dt);
-  actions_->update(dt);
+  for (int i = 0; i < logicSteps_; ++i) {
+    scheduler_->update(dt);
+    actions_->update(dt);
+  }
   // Switching last means a scene is drawn in the frame it enters, and its own timers first run
   // in the frame after it was first seen.
   switchScene();

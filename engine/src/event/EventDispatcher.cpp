@@ -192,6 +192,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::workOutOrder(EventListener::
 }
 
 void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Began, touch);
   // Claims still open for this id lost their end; they must not hear this new touch's moves.
   claims_.erase(touch.id);
   for (const auto& entry : ordered(EventListener::Kind::Touch)) {
@@ -205,12 +206,15 @@ void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
 }
 
 void EventDispatcher::dispatchTouchMoved(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Moved, touch);
   dispatchClaimed(touch, kMoved);
 }
 void EventDispatcher::dispatchTouchEnded(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Ended, touch);
   dispatchClaimed(touch, kEnded);
 }
 void EventDispatcher::dispatchTouchCancelled(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Cancelled, touch);
   dispatchClaimed(touch, kCancelled);
 }
 
@@ -232,6 +236,7 @@ void EventDispatcher::dispatchClaimed(const Touch& touch, int phase) {
 }
 
 void EventDispatcher::dispatchKeyPressed(int keyCode) {
+  if (observer_) observer_->onKey(true, keyCode);
   for (const auto& entry : ordered(EventListener::Kind::Keyboard)) {
     if (!hears(*entry)) continue;
     auto* listener = static_cast<KeyboardListener*>(entry.get());
@@ -240,6 +245,7 @@ void EventDispatcher::dispatchKeyPressed(int keyCode) {
 }
 
 void EventDispatcher::dispatchKeyReleased(int keyCode) {
+  if (observer_) observer_->onKey(false, keyCode);
   for (const auto& entry : ordered(EventListener::Kind::Keyboard)) {
     if (!hears(*entry)) continue;
     auto* listener = static_cast<KeyboardListener*>(entry.get());

@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/LayoutReader.h"
 
@@ -155,8 +156,10 @@ RefPtr<Widget> readImage(LayoutReader& in, const XMLElement& e) {
   return image;
 }
 
-RefPtr<Widget> readProgressBar(LayoutReader& in, const XMLElement& e) {
-  RefPtr<ProgressBar> bar = ProgressBar::create();
+// Bars and sliders read the same attributes.
+template <typename Bar>
+RefPtr<Widget> readBar(LayoutReader& in, const XMLElement& e) {
+  RefPtr<Bar> bar = Bar::create();
   std::string file;
   float percent = 100;
   BarDirection direction = BarDirection::LeftToRight;
@@ -237,13 +240,10 @@ struct Kind {
   RefPtr<Widget> (*read)(LayoutReader&, const XMLElement&);
 };
 constexpr Kind kKinds[] = {
-    {"node", readNode},
-    {"panel", readPanel},
-    {"button", readButton},
-    {"text", readText},
-    {"image", readImage},
-    {"progressBar", readProgressBar},
-    {"scrollView", readScrollView},
+    {"node", readNode},          {"panel", readPanel},
+    {"button", readButton},      {"text", readText},
+    {"image", readImage},        {"progressBar", readBar<ProgressBar>},
+    {"slider", readBar<Slider>}, {"scrollView", readScrollView},
     {"listView", readListView},
 };
 

@@ -16,6 +16,16 @@
 
 namespace engine {
 
+// Hears every touch and key the dispatcher is given, before any listener does (a recorder of the
+// input, say). Touch phases are those of TouchListener.
+class InputObserver {
+ public:
+  enum class Phase { Began, Moved, Ended, Cancelled };
+  virtual ~InputObserver() = default;
+  virtual void onTouch(Phase phase, const Touch& touch) = 0;
+  virtual void onKey(bool pressed, int keyCode) = 0;
+};
+
 class EventDispatcher {
  public:
   EventDispatcher();
@@ -37,6 +47,9 @@ class EventDispatcher {
   void dispatchTouchCancelled(const Touch& touch);
   void dispatchKeyPressed(int keyCode);
   void dispatchKeyReleased(int keyCode);
+  // Not owned; null for none. It must outlive its time as the observer.
+  void setObserver(InputObserver* observer) { observer_ = observer; }
+
   // Calls every listener of that name at once, before returning.
   void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
 
@@ -56,6 +69,7 @@ class EventDispatcher {
   };
   std::vector<RefPtr<EventListener>> workOutOrder(EventListener::Kind kind) const;
 
+  InputObserver* observer_ = nullptr;
   std::vector<RefPtr<EventListener>> listeners_;
   uint64_t listenersVersion_ = 0;  // grows with every listener added or removed
   mutable Order touchOrder_;
