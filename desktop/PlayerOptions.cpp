@@ -40,6 +40,16 @@ std::optional<ScriptedTap> parseTap(const std::string& value) {
   return ScriptedTap{*x, *y, *frame};
 }
 
+// "ID@POS": a unit id and a unit position.
+std::optional<UnitPlacement> parsePlacement(const std::string& value) {
+  const size_t at = value.find('@');
+  const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
+  const std::optional<int> position =
+      at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
+  if (!unit || !position) return std::nullopt;
+  return UnitPlacement{*unit, *position};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -57,12 +67,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     options.stage = number<int>(value, 0, INT32_MAX);
     if (!options.stage) return "--stage takes a stage number (0 for the first stage)";
   } else if (flag == "--place") {
-    const size_t at = value.find('@');
-    const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
-    const std::optional<int> position =
-        at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
-    if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
-    options.placements.push_back({*unit, *position});
+    const std::optional<UnitPlacement> placement = parsePlacement(value);
+    if (!placement) return "--place takes a unit id and a unit position 0-11, as 1@4";
+    options.placements.push_back(*placement);
   } else if (flag == "--tap") {
     const std::optional<ScriptedTap> tap = parseTap(value);
     if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
@@ -75,6 +82,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     options.record = value;
   } else if (flag == "--replay") {
     options.replay = value;
+  } else if (flag == "--config-port") {
+    options.configPort = number<int>(value, 1, 65535);
+    if (!options.configPort) return "--config-port takes a port number from 1 to 65535";
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -136,6 +146,8 @@ std::string playerUsage() {
          "                    be played, 3 when the game runs differently\n"
          "  --speed K         a windowed replay at K x the normal pace (default 1)\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --config-port P   ask the remote configuration of 127.0.0.1:P instead of the\n"
+         "                    build's server (local servers and tests)\n"
          "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }
@@ -150,7 +162,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
-        flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed") {
+        flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed" &&
+        flag != "--config-port") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");

@@ -41,6 +41,9 @@ struct PlayerOptions {
   std::string replay;
   // A windowed replay's pace in times the normal speed.
   int speed = 1;
+  // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the
+  // shipped server.
+  std::optional<int> configPort;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

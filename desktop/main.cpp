@@ -17,6 +17,7 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "bridge/HttpManager.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
 #include "journal/DataDigest.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
+  if (parsed.options->configPort) {
+    HttpManager::GetInstance()->SetServer("127.0.0.1", *parsed.options->configPort);
+  }
   varnok::PlayerOptions options = *parsed.options;
   std::optional<sJournal> replay;
   if (!options.replay.empty()) {

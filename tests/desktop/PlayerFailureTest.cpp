@@ -19,6 +19,7 @@
 #include "desktop/PlayerLaunch.h"
 #include "engine/io/FileReader.h"
 #include "engine/scene/Image.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -33,8 +34,8 @@ struct PlayerRun {
 
 PlayerRun play(const TestFolder& folder, const std::string& flags) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command =
-      player_launch::command() + " " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = player_launch::command() + " " + engine::testing::configPortFlag() +
+                              flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -138,8 +139,9 @@ TEST(PlayerFailure, AWindowRunWithoutASoundCardSaysSoInOneLine) {
   const std::string errors = folder.path("stderr.txt");
   const std::string command = "xvfb-run -a env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
                               folder.write("alsa.conf", "") + "' ASAN_OPTIONS=detect_leaks=0 " +
-                              player_launch::command() + " --frames 3 --data-dir '" +
-                              folder.path("data") + "' 2>'" + errors + "' >/dev/null";
+                              player_launch::command() + " " + engine::testing::configPortFlag() +
+                              "--frames 3 --data-dir '" + folder.path("data") + "' 2>'" + errors +
+                              "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ostringstream text;
   text << std::ifstream(errors).rdbuf();
@@ -156,7 +158,8 @@ TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed)
     const std::string shot = folder.path("shot-" + std::to_string(signal) + ".png");
     std::vector<std::string> args = player_launch::words();
     args.insert(args.end(),
-                {"--headless", "--scale", "1", "--data-dir", data, "--screenshot", shot});
+                {"--headless", "--scale", "1", "--data-dir", data, "--screenshot", shot,
+                 "--config-port", std::to_string(engine::testing::closedLoopbackPort())});
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

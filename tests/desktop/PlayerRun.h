@@ -13,6 +13,7 @@
 
 #include "desktop/PlayerLaunch.h"
 #include "engine/io/SettingsStore.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 struct PlayerRun {
@@ -26,7 +27,8 @@ inline PlayerRun play(const engine::testing::TestFolder& folder, const std::stri
                       const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
   const std::string command = launcher + " " + player_launch::command() + " --data-dir '" +
-                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
+                              folder.path("data") + "' " + engine::testing::configPortFlag() +
+                              flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

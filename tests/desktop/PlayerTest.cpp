@@ -17,6 +17,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
 #include "save/SaveDataCenter.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -263,6 +264,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
                                         "--frames many",
                                         "--scale 0",
                                         "--seed -1",
+                                        "--config-port 0",
+                                        "--config-port 70000",
                                         "--stage 0 --place 11",
                                         "--stage 0 --place x@2",
                                         "--stage 0 --place 11@12",
