@@ -1,67 +1,43 @@
 #include "BattleSetUp.h"
 
 #include <cstdio>
-#include <string>
 
 #include "app/GameScene.h"
-#include "battle/Unit.h"
-#include "ui/WndBase.h"
+#include "ui/BattleWnd.h"
 
 namespace varnok {
 namespace {
 
-constexpr int kColumns = 4;
-constexpr int kLanes = 3;
-constexpr int kMinePositions = 6;
-
-// The world point of the anchor of the named node's mark (its "img" child, when it has one).
-bool MarkPoint(engine::Node* ui, const std::string& name, engine::Vec2& point) {
-  engine::Node* node = WndBase::GetWidgetByName(ui, name);
-  if (node == nullptr) {
-    std::fprintf(stderr, "varnok: UI/BattleWnd.csb has no '%s'\n", name.c_str());
-    return false;
+BattleWnd* FindHud(const GameScene& battle) {
+  engine::Node* ui = battle.GetLayer(3);
+  if (ui == nullptr) return nullptr;
+  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
+    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
   }
-  if (engine::Node* mark = WndBase::GetWidgetByName(node, "img")) node = mark;
-  const engine::Size size = node->contentSize();
-  const engine::Vec2 anchor = node->anchorPoint();
-  point = node->convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
-  return true;
+  return nullptr;
 }
 
 }  // namespace
 
 bool SetUpBattle(GameScene& battle, const std::vector<UnitPlacement>& placements) {
-  engine::Node* ui = battle.GetLayer(3);
+  if (placements.empty()) return true;
+  BattleWnd* hud = FindHud(battle);
+  if (hud == nullptr) {
+    std::fprintf(stderr, "varnok: the battle shows no HUD to place units on\n");
+    return false;
+  }
   bool complete = true;
-  engine::Vec2 point;
-  for (int lane = 0; lane < kLanes; ++lane) {
-    if (MarkPoint(ui, "unitPos" + std::to_string(lane * kColumns), point)) {
-      battle.SetSpawnPosY(lane, point.y);
-    } else {
-      complete = false;
-    }
-  }
-  for (int index = 0; index < kMinePositions; ++index) {
-    if (MarkPoint(ui, "pos" + std::to_string(index + 1), point)) {
-      battle.SetBombPos(index, point);
-    } else {
-      complete = false;
-    }
-  }
   for (const UnitPlacement& placement : placements) {
-    if (!MarkPoint(ui, "unitPos" + std::to_string(placement.position), point)) {
+    const int lane = placement.position / BattleWnd::s_nColumns;
+    const int column = placement.position % BattleWnd::s_nColumns;
+    if (placement.position < 0 || lane >= BattleWnd::s_nLanes) {
+      std::fprintf(stderr, "varnok: there is no unit position %d (0-11)\n", placement.position);
       complete = false;
-      continue;
-    }
-    engine::RefPtr<Unit> unit = Unit::CreateUnit(placement.unitID);
-    if (!unit) {
+    } else if (hud->PlaceUnit(placement.unitID, lane, column) == nullptr) {
       std::fprintf(stderr, "varnok: unit %d cannot be made (see Config/UnitConfig.xml)\n",
                    placement.unitID);
       complete = false;
-      continue;
     }
-    unit->setPosition(point);
-    battle.AddToMainLayer(0, unit);
   }
   return complete;
 }

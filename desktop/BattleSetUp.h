@@ -1,6 +1,5 @@
-// desktop: what the --stage shortcut does for a battle until the battle HUD does it: the lanes'
-// spawn heights and the mine positions from the HUD's layout, and units placed from the command
-// line on the layout's unit positions.
+// desktop: what the --stage shortcut does for a battle: units placed from the command line on the
+// HUD's unit positions, free of charge.
 #pragma once
 
 #include <vector>
@@ -14,9 +13,8 @@ struct UnitPlacement {
   int position = 0;  // 0-11: lane x 4 + column
 };
 
-// The spawn height of lanes 0-2 (their first unit position), the six mine positions and the
-// placed units. False, with the reason on stderr, when the HUD's layout lacks a position or a
-// unit cannot be made; what could be set up stays.
+// Places the units through the battle's HUD. False, with the reason on stderr, when the battle
+// has no HUD, a position is outside the grid or a unit cannot be made; the others are placed.
 bool SetUpBattle(GameScene& battle, const std::vector<UnitPlacement>& placements);
 
 }  // namespace varnok

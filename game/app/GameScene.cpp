@@ -89,12 +89,14 @@ bool GameScene::SetUp() {
   addChild(background);
   addChild(main);
   addChild(foreground);
-  // The UI layer comes last of the layers: it takes the window canvas as it is made.
+  m_layers = {background.get(), main.get(), foreground.get(), nullptr};
+  m_mainLayer = main.get();
+  // The UI layer comes last of the layers: it takes the window canvas as it is made, and the
+  // HUD it shows then reaches the other layers.
   engine::RefPtr<GameUILayer> ui = GameUILayer::create();
   if (!ui) return false;
   addChild(ui);
-  m_layers = {background.get(), main.get(), foreground.get(), ui.get()};
-  m_mainLayer = main.get();
+  m_layers[3] = ui.get();
 
   // In front of the windows, so it sees each touch first; it swallows none, so they see it too.
   engine::RefPtr<engine::Node> touchNode = engine::Node::create();

@@ -197,14 +197,7 @@ void Unit::SetBulletEnough(bool enough) {
   }
 }
 
-void Unit::OnFrameEvent(const std::string& /*event*/) {
-  if (m_info->bulletID != 0) {
-    Shoot(m_info->bulletID, {m_info->attackRange.x, m_info->attackRange.y}, kAhead);
-    CostBullet(1);
-  } else {
-    StrikeRay(m_info->damage);
-  }
-}
+void Unit::OnFrameEvent(const std::string& /*event*/) {}
 
 void Unit::StrikeRay(float damage) {
   // The enemies are picked before the first hit, so what a hit sets off cannot change them.

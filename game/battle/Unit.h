@@ -49,9 +49,8 @@ class Unit : public Creature {
   virtual void Reload();
   // The record's id.
   virtual int GetUnitID() const;
-  // Every frame event of the armature. The base attack, until a kind brings its own: a record
-  // with a bullet shoots it straight ahead from the start of the attack ray and spends one; a
-  // record without strikes every enemy on the ray with its damage.
+  // Every frame event of the armature; the kinds that attack on frame events override it, the
+  // base does nothing.
   virtual void OnFrameEvent(const std::string& event);
   // The end of an animation of the armature, by its name.
   virtual void OnAniOverEvent(const std::string& animation);
@@ -80,6 +79,8 @@ class Unit : public Creature {
   void SetArmature(const engine::RefPtr<engine::Armature>& armature);
   // Strikes every enemy the attack ray reaches.
   void StrikeRay(float damage);
+  // For the kinds that attack without the "attack" animation.
+  void SetAttackCooldown(float seconds) { m_attackCooldown = seconds; }
   // Shoots the bullet record from a point of the unit in the direction; false when the record
   // makes no bullet or there is no battle.
   bool Shoot(int bulletID, engine::Vec2 localPoint, engine::Vec2 direction);

@@ -1,8 +1,12 @@
 // battle/unit: the sixteen unit kinds. Each is a Unit drawn by its own skeleton: the files
 // "Image/Unit/<folder>/skeleton.xml" and "Image/Unit/<folder>/texture.xml", loaded under the
-// kind's name "Unit<folder>", which is also the armature built. The kinds fight with Unit's base
-// attack; a kind with an attack of its own overrides Unit::OnFrameEvent or Unit::SetState.
+// kind's name "Unit<folder>", which is also the armature built. What a kind's attack does comes
+// from its row of the attack table: the gun, gatling, sniper, rocket, split and shield families
+// act on the armature's frame events, the fire and laser families replace the "attack" animation
+// by an effect whose events strike.
 #pragma once
+
+#include <string>
 
 #include "battle/Unit.h"
 
@@ -17,6 +21,12 @@ class UnitKind : public Unit {
   using Unit::init;
   // Builds the armature at half size as a child, then Unit's set-up.
   bool init(const sUnitInfo* record) override;
+  // The shots or the strike of the kind's family for one frame event.
+  void OnFrameEvent(const std::string& event) override;
+  // The fire and laser families answer a request for the attack state with their effect and
+  // stay in their state; every other request, and every request of the other families, is
+  // Unit's.
+  void SetState(int state) override;
 
  protected:
   UnitKind() = default;

@@ -484,7 +484,9 @@ TEST_F(GameSceneTest, UseItemTakesOneFromTheStoredCount) {
   ASSERT_NE(scene, nullptr);
   scene->SetBombPos(0, {100, 50});
   scene->SetBombPos(0, {120, 50});
-  EXPECT_EQ(scene->GetBombPos(), (std::map<int, engine::Vec2>{{0, {120, 50}}}));
+  // The HUD has given the scene its six positions; the last point for an index holds.
+  EXPECT_EQ(scene->GetBombPos().size(), 6u);
+  EXPECT_EQ(scene->GetBombPos().at(0), (engine::Vec2{120, 50}));
   for (const int item : {0, 1, 2}) EXPECT_TRUE(scene->UseItem(item)) << "item " << item;
   EXPECT_TRUE(scene->UseItem(1));
 
@@ -512,8 +514,10 @@ TEST_F(GameSceneTest, UseItemWithoutUpgradeRecordStillTakesTheItem) {
 TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
   const RefPtr<GameScene> scene = Enter(kStageWithWaves);
   ASSERT_NE(scene, nullptr);
-  const std::map<int, engine::Vec2> positions{{0, {100, 80}}, {1, {200, 80}}, {2, {300, 80}}};
-  for (const int index : {2, 0, 1}) scene->SetBombPos(index, positions.at(index));
+  // Every one of the HUD's six positions moved by the test.
+  const std::map<int, engine::Vec2> positions{{0, {100, 80}},  {1, {200, 80}},  {2, {300, 80}},
+                                              {3, {100, 180}}, {4, {200, 180}}, {5, {300, 180}}};
+  for (const int index : {2, 0, 1, 5, 4, 3}) scene->SetBombPos(index, positions.at(index));
   auto* main = dynamic_cast<GameMainLayer*>(scene->GetLayer(1));
   ASSERT_NE(main, nullptr);
 
@@ -537,13 +541,13 @@ TEST_F(GameSceneTest, MinesAreLaidOnlyWhereNoLiveMineLies) {
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
   EXPECT_GT(scene->GetMineID(1), lastID);
   EXPECT_EQ(scene->GetMineID(0), kept);
-  EXPECT_EQ(scene->GetThingByType(4).size(), 3u);
+  EXPECT_EQ(scene->GetThingByType(4).size(), 6u);
 
   // Every position taken: the item is used up all the same and nothing is laid.
   const int newest = scene->GetMineID(1);
   ASSERT_TRUE(scene->UseItem(GameScene::s_nItemMine));
   EXPECT_EQ(scene->GetMineID(1), newest);
-  EXPECT_EQ(scene->GetThingByType(4).size(), 3u);
+  EXPECT_EQ(scene->GetThingByType(4).size(), 6u);
   EXPECT_EQ(save().GetGlobalData(false)->itemNum[0], 0);
 }
 

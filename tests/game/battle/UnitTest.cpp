@@ -17,8 +17,9 @@ using engine::RefPtr;
 
 // Records of tests/fixtures/battle/Config/UnitConfig.xml; every animation of the fixture
 // skeleton lasts 12 frames, and "attack" raises one frame event halfway.
-constexpr int kShooter = 2;  // bullet 1, magazine 2, attackTime 1, attackRate 2, reach 300
-constexpr int kStriker = 3;  // damage 7 on the ray, no magazine limit
+constexpr int kShooter =
+    2;  // a sniper: bullet 1, magazine 2, attackTime 1, attackRate 2, reach 300
+constexpr int kStriker = 3;  // a shield fighter: damage 7 on the ray, no magazine limit
 constexpr int kNoKind = 4;
 constexpr int kNoArmature = 5;  // its skeleton builds no armature of the kind's name
 constexpr int kAnimationFrames = 12;
@@ -64,7 +65,7 @@ TEST_F(UnitTest, EveryTypeOfTheTableMakesItsKind) {
   EXPECT_EQ(shooter->GetBulletCount(), 2);
   EXPECT_EQ(shooter->GetCollider().size(), 1u);
   ASSERT_NE(shooter->GetArmature(), nullptr);
-  EXPECT_EQ(shooter->GetArmature()->armatureName(), "UnitGun1");
+  EXPECT_EQ(shooter->GetArmature()->armatureName(), "UnitSniper1");
   EXPECT_EQ(shooter->GetArmature()->parent(), shooter.get());
   EXPECT_FLOAT_EQ(shooter->GetArmature()->scaleX(), 0.5f);
   EXPECT_EQ(shooter->GetState(), Creature::s_nStateStart);
@@ -197,7 +198,7 @@ TEST_F(UnitTest, AnEnemyLeavingTheRayLetsTheAttackRunOut) {
   EXPECT_EQ(unit->GetState(), Creature::s_nStateIdle);
 }
 
-TEST_F(UnitTest, TheBaseStrikeHurtsEveryEnemyOnTheRay) {
+TEST_F(UnitTest, AShieldStrikesEveryEnemyOnItsRay) {
   ASSERT_TRUE(Enter());
   const RefPtr<StandingEnemy> near = AddEnemy({250, 100});
   const RefPtr<StandingEnemy> far = AddEnemy({390, 100});
