@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/GameScene.h"
+#include "app/Utils.h"
 #include "battle/SpawnManager.h"
 #include "battle/Unit.h"
 #include "config/ConfigRecords.h"
@@ -151,6 +152,9 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
 
 void BattleWnd::OnShow() {
   WndBase::OnShow();
+  // A kept HUD comes back from the last battle's end paused along with that battle's scene.
+  ResumeNode(this);
+  ResumeNode(m_unitPosContainer.get());
   scheduleUpdate();
   m_selectedCard = -1;
   m_unitIds = {};

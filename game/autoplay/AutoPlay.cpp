@@ -1,0 +1,159 @@
+#include "autoplay/AutoPlay.h"
+
+#include "app/GameScene.h"
+#include "app/MainScene.h"
+#include "config/ConfigRecords.h"
+#include "config/DataCenter.h"
+#include "engine/core/Core.h"
+#include "engine/schedule/Scheduler.h"
+#include "save/SaveDataCenter.h"
+#include "ui/BattleWnd.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+BattleWnd* FindHud(const GameScene& battle) {
+  engine::Node* ui = battle.GetLayer(3);
+  if (ui == nullptr) return nullptr;
+  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
+    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
+  }
+  return nullptr;
+}
+
+engine::Vec2 Centre(const engine::Node& node) {
+  const engine::Size size = node.contentSize();
+  return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+}  // namespace
+
+std::string FormatStageResult(const sStageResult& result) {
+  char line[160];
+  std::snprintf(line, sizeof line, "stage %d %s stars %d time %.1f lost %d money %d items %d",
+                result.stage, result.won ? "won" : "lost", result.stars,
+                static_cast<double>(result.time), result.unitsLost, result.money,
+                result.itemsUsed);
+  return line;
+}
+
+AutoPlay::~AutoPlay() {
+  engine::Core::instance().scheduler().unscheduleUpdate(this);
+}
+
+bool AutoPlay::launched() {
+  if (!m_game.launched()) return false;
+  engine::Core::instance().scheduler().scheduleUpdate(this, [this](float) { Frame(); });
+  return true;
+}
+
+void AutoPlay::Frame() {
+  engine::Core& core = engine::Core::instance();
+  if (m_stopped) return;
+  // Start-up has loaded the tables and the save data once the menu shows; the way back from a
+  // battle's result window leads there too.
+  const bool onMenu = dynamic_cast<MainScene*>(core.runningScene()) != nullptr;
+  if (!m_battle) {
+    if (onMenu) Start();
+    return;
+  }
+  if (m_last) {
+    if (onMenu) {
+      Next();
+    } else {
+      CloseEndWindows();
+    }
+    return;
+  }
+  if (core.runningScene() != m_battle.get()) return;
+  if (m_battle->GetGameState() != GameScene::s_nStatePlaying ||
+      m_battle->GetTime() >= s_fTimeLimit) {
+    Finish(*m_battle);
+    return;
+  }
+  if (BattleWnd* hud = FindHud(*m_battle)) m_bot->Play(*m_battle, *hud);
+}
+
+void AutoPlay::CloseEndWindows() {
+  if (++m_frame % BattleBot::s_nFramesPerTouch != 0) return;
+  engine::Node* canvas = UIManager::GetInstance()->GetCanvas();
+  // The unlock window's button first: the result window shows after it.
+  for (const char* name : {"btnConfirm", "btnConfrim"}) {
+    const auto* button = WndBase::FindWidget<engine::Widget>(canvas, name);
+    if (button == nullptr || !button->hitTest(Centre(*button))) continue;
+    m_finger.Tap(Centre(*button));
+    return;
+  }
+}
+
+void AutoPlay::Start() {
+  m_stage = m_plan.stage;
+  if (DataCenter::GetInstance()->GetStageInfo(m_stage) == nullptr) {
+    std::fprintf(stderr, "varnok: there is no stage %d (see Config/StageConfig.xml)\n", m_stage);
+    Stop(true);
+    return;
+  }
+  if (!PrepareRoster(m_plan.roster, m_stage)) {
+    Stop(true);
+    return;
+  }
+  if (!EnterStage(m_stage)) Stop(true);
+}
+
+bool AutoPlay::EnterStage(int stage) {
+  SaveDataCenter::GetInstance()->SetSelStageIndex(stage);
+  engine::RefPtr<GameScene> battle = GameScene::create();
+  if (!battle) {
+    std::fprintf(stderr, "varnok: stage %d has no spawn plan to play\n", stage);
+    return false;
+  }
+  m_battle = battle;
+  m_bot.emplace(m_plan.idle);
+  engine::Core::instance().replaceScene(battle);
+  return true;
+}
+
+void AutoPlay::Finish(GameScene& battle) {
+  sStageResult result;
+  result.stage = m_stage;
+  result.won = battle.GetGameState() == GameScene::s_nStateWin;
+  const sStageInfo* info = DataCenter::GetInstance()->GetStageInfo(m_stage);
+  result.stars = result.won && info != nullptr ? GameScene::GetStars(*info, battle.GetLoseUnitNum())
+                                               : 0;
+  result.time = battle.GetTime();
+  result.unitsLost = battle.GetLoseUnitNum();
+  result.money = battle.GetMoney();
+  result.itemsUsed = m_bot->GetItemsUsed();
+  std::fprintf(m_out, "%s\n", FormatStageResult(result).c_str());
+  std::fflush(m_out);
+  m_last = result;
+  ++m_battles;
+}
+
+void AutoPlay::Next() {
+  const bool won = m_last->won;
+  m_last.reset();
+  if (!m_plan.campaign) {
+    Stop(false);
+    return;
+  }
+  if (won) {
+    BuyUpgrades();
+    m_attempt = 0;
+    ++m_stage;
+  } else if (++m_attempt >= s_nAttempts) {
+    Stop(false);
+    return;
+  }
+  if (DataCenter::GetInstance()->GetStageInfo(m_stage) == nullptr) {
+    Stop(false);
+  } else if (!EnterStage(m_stage)) {
+    Stop(true);
+  }
+}
+
+void AutoPlay::Stop(bool failed) {
+  m_failed = failed;
+  m_stopped = true;
+  engine::Core::instance().end();
+}
