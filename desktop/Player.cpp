@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
@@ -118,7 +120,10 @@ int Player::run(engine::Application& application) {
   }
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
-  engine::FileReader::shared().setSearchPaths({options_.assets});
+  // What --assets leaves out comes from the build's own assets.
+  std::vector<std::string> searchPaths{options_.assets};
+  if (options_.assets != VARNOK_DEFAULT_ASSETS) searchPaths.emplace_back(VARNOK_DEFAULT_ASSETS);
+  engine::FileReader::shared().setSearchPaths(std::move(searchPaths));
   engine::SettingsStore::setShared(engine::SettingsStore::open(options_.dataDir + "/settings.db"));
   if (options_.seed) engine::Random::shared().seed(*options_.seed);
 

@@ -149,8 +149,9 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       continue;
     }
     if (flag == "--autoplay" || flag == "--campaign" || flag == "--idle") {
-      (flag == "--autoplay" ? options.autoplay
-                            : flag == "--campaign" ? options.campaign : options.idle) = true;
+      (flag == "--autoplay"   ? options.autoplay
+       : flag == "--campaign" ? options.campaign
+                              : options.idle) = true;
       continue;
     }
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&

@@ -32,8 +32,7 @@ std::string FormatStageResult(const sStageResult& result) {
   char line[160];
   std::snprintf(line, sizeof line, "stage %d %s stars %d time %.1f lost %d money %d items %d",
                 result.stage, result.won ? "won" : "lost", result.stars,
-                static_cast<double>(result.time), result.unitsLost, result.money,
-                result.itemsUsed);
+                static_cast<double>(result.time), result.unitsLost, result.money, result.itemsUsed);
   return line;
 }
 
@@ -54,7 +53,12 @@ void AutoPlay::Frame() {
   // battle's result window leads there too.
   const bool onMenu = dynamic_cast<MainScene*>(core.runningScene()) != nullptr;
   if (!m_battle) {
-    if (onMenu) Start();
+    if (onMenu) {
+      Start();
+    } else if (++m_frame > s_nStartFrames) {
+      std::fprintf(stderr, "varnok: autoplay: the game did not reach its menu\n");
+      Stop(true);
+    }
     return;
   }
   if (m_last) {
@@ -118,8 +122,8 @@ void AutoPlay::Finish(GameScene& battle) {
   result.stage = m_stage;
   result.won = battle.GetGameState() == GameScene::s_nStateWin;
   const sStageInfo* info = DataCenter::GetInstance()->GetStageInfo(m_stage);
-  result.stars = result.won && info != nullptr ? GameScene::GetStars(*info, battle.GetLoseUnitNum())
-                                               : 0;
+  result.stars =
+      result.won && info != nullptr ? GameScene::GetStars(*info, battle.GetLoseUnitNum()) : 0;
   result.time = battle.GetTime();
   result.unitsLost = battle.GetLoseUnitNum();
   result.money = battle.GetMoney();

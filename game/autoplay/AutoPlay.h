@@ -38,6 +38,8 @@ class AutoPlay : public engine::Application {
  public:
   // A battle not over after this many seconds counts as lost.
   static constexpr float s_fTimeLimit = 1200;
+  // Frames that start-up may take to reach the menu.
+  static constexpr int s_nStartFrames = 1800;
   // A campaign gives up after losing one stage this many times in a row.
   static constexpr int s_nAttempts = 3;
 

@@ -38,7 +38,7 @@ engine::Widget* ItemButton(BattleWnd& hud, int item) {
 
 engine::Widget* PositionButton(GameScene& battle, int position) {
   return WndBase::FindWidget<engine::Widget>(battle.GetLayer(0),
-                                            "unitPos" + std::to_string(position));
+                                             "unitPos" + std::to_string(position));
 }
 
 // Whether a touch on the point would press one of the HUD's own buttons or cards.
@@ -92,8 +92,7 @@ bool BattleBot::ReloadEmpty(BattleWnd& hud) {
   GameScene* battle = GameScene::GetInstance();
   if (battle == nullptr) return false;
   for (int position = 0; position < BattleWnd::s_nLanes * BattleWnd::s_nColumns; ++position) {
-    Unit* unit =
-        hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
+    Unit* unit = hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
     const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
     engine::Widget* button = PositionButton(*battle, position);
     if (sign == nullptr || !sign->isVisible() || button == nullptr) continue;

@@ -152,8 +152,7 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
 
 void BattleWnd::OnShow() {
   WndBase::OnShow();
-  // A kept HUD comes back from the last battle's end paused along with that battle's scene.
-  ResumeNode(this);
+  // The positions come back from the last battle's end paused along with that battle's scene.
   ResumeNode(m_unitPosContainer.get());
   scheduleUpdate();
   m_selectedCard = -1;
