@@ -10,24 +10,6 @@
 #include "ui/BattleWnd.h"
 #include "ui/UIManager.h"
 
-namespace {
-
-BattleWnd* FindHud(const GameScene& battle) {
-  engine::Node* ui = battle.GetLayer(3);
-  if (ui == nullptr) return nullptr;
-  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
-    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
-  }
-  return nullptr;
-}
-
-engine::Vec2 Centre(const engine::Node& node) {
-  const engine::Size size = node.contentSize();
-  return node.convertToWorldSpace({size.width / 2, size.height / 2});
-}
-
-}  // namespace
-
 std::string FormatStageResult(const sStageResult& result) {
   char line[160];
   std::snprintf(line, sizeof line, "stage %d %s stars %d time %.1f lost %d money %d items %d",
@@ -75,7 +57,7 @@ void AutoPlay::Frame() {
     Finish(*m_battle);
     return;
   }
-  if (BattleWnd* hud = FindHud(*m_battle)) m_bot->Play(*m_battle, *hud);
+  if (BattleWnd* hud = BattleWnd::FindIn(*m_battle)) m_bot->Play(*m_battle, *hud);
 }
 
 void AutoPlay::CloseEndWindows() {
@@ -84,8 +66,8 @@ void AutoPlay::CloseEndWindows() {
   // The unlock window's button first: the result window shows after it.
   for (const char* name : {"btnConfirm", "btnConfrim"}) {
     const auto* button = WndBase::FindWidget<engine::Widget>(canvas, name);
-    if (button == nullptr || !button->hitTest(Centre(*button))) continue;
-    m_finger.Tap(Centre(*button));
+    if (button == nullptr || !button->hitTest(TouchPad::Centre(*button))) continue;
+    m_finger.Tap(TouchPad::Centre(*button));
     return;
   }
 }

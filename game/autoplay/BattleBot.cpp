@@ -21,11 +21,6 @@ constexpr std::array<int, 3> kItemOrder{GameScene::s_nItemRocket, GameScene::s_n
                                         GameScene::s_nItemMine};
 constexpr float kFullPause = 1.0f;
 
-engine::Vec2 Centre(const engine::Node& node) {
-  const engine::Size size = node.contentSize();
-  return node.convertToWorldSpace({size.width / 2, size.height / 2});
-}
-
 // The number a text widget shows; 0 when there is no widget or no number.
 int ShownNumber(engine::Node* root, const std::string& name) {
   const auto* text = WndBase::FindWidget<engine::Text>(root, name);
@@ -77,13 +72,13 @@ bool BattleBot::PlaceSelected(BattleWnd& hud) {
       engine::Widget* button = PositionButton(*battle, lane * BattleWnd::s_nColumns + column);
       const engine::Node* mark = WndBase::GetWidgetByName(button, "img");
       if (mark == nullptr || !mark->isVisible()) continue;
-      m_finger.Tap(Centre(*button));
+      m_finger.Tap(TouchPad::Centre(*button));
       return true;
     }
   }
   // Every open position is taken: put the card down again.
   const BattleWnd::sUnitSingle& card = hud.GetCards()[static_cast<size_t>(hud.GetSelectedCard())];
-  if (card.item != nullptr) m_finger.Tap(Centre(*card.item));
+  if (card.item != nullptr) m_finger.Tap(TouchPad::Centre(*card.item));
   m_fullWait = kFullPause;
   return true;
 }
@@ -96,7 +91,7 @@ bool BattleBot::ReloadEmpty(BattleWnd& hud) {
     const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
     engine::Widget* button = PositionButton(*battle, position);
     if (sign == nullptr || !sign->isVisible() || button == nullptr) continue;
-    m_finger.Tap(Centre(*button));
+    m_finger.Tap(TouchPad::Centre(*button));
     return true;
   }
   return false;
@@ -112,7 +107,7 @@ bool BattleBot::FireItem(GameScene& battle, BattleWnd& hud) {
   for (const int item : kItemOrder) {
     engine::Widget* button = ItemButton(hud, item);
     if (button == nullptr || ShownNumber(button, "num") <= 0) continue;
-    m_finger.Tap(Centre(*button));
+    m_finger.Tap(TouchPad::Centre(*button));
     ++m_itemsUsed;
     m_itemWait = s_fItemPause;
     return true;
@@ -135,10 +130,10 @@ bool BattleBot::SelectCard(BattleWnd& hud) {
   const BattleWnd::sUnitSingle* best = nullptr;
   for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
     if (card.item == nullptr || card.unitInfo == nullptr || card.cooldownLeft > 0.0f) continue;
-    if (card.unitInfo->cost > money || !card.item->hitTest(Centre(*card.item))) continue;
+    if (card.unitInfo->cost > money || !card.item->hitTest(TouchPad::Centre(*card.item))) continue;
     if (best == nullptr || card.unitInfo->cost > best->unitInfo->cost) best = &card;
   }
   if (best == nullptr) return false;
-  m_finger.Tap(Centre(*best->item));
+  m_finger.Tap(TouchPad::Centre(*best->item));
   return true;
 }

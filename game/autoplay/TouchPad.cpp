@@ -2,6 +2,12 @@
 
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/scene/Node.h"
+
+engine::Vec2 TouchPad::Centre(const engine::Node& node) {
+  const engine::Size size = node.contentSize();
+  return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
 
 void TouchPad::Tap(engine::Vec2 point) {
   Sweep({point});

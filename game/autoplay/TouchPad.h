@@ -6,8 +6,15 @@
 
 #include "engine/base/Math.h"
 
+namespace engine {
+class Node;
+}
+
 class TouchPad {
  public:
+  // The world point in the middle of the node's box, where a finger presses it.
+  static engine::Vec2 Centre(const engine::Node& node);
+
   // Down and up on the point.
   void Tap(engine::Vec2 point);
   // Down on the first point, moved through the others, up on the last. Nothing for no points.

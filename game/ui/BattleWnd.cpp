@@ -47,6 +47,15 @@ engine::RefPtr<BattleWnd> BattleWnd::create() {
   return engine::initOrNull(new BattleWnd);
 }
 
+BattleWnd* BattleWnd::FindIn(const GameScene& battle) {
+  engine::Node* ui = battle.GetLayer(3);
+  if (ui == nullptr) return nullptr;
+  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
+    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
+  }
+  return nullptr;
+}
+
 BattleWnd::~BattleWnd() {
   if (m_touchListener) engine::Core::instance().events().removeListener(m_touchListener.get());
   if (m_unitPosContainer) m_unitPosContainer->removeFromParent();

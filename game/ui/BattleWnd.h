@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "ui/WndBase.h"
 
+class GameScene;
 class Unit;
 struct sUnitInfo;
 struct sUnitUpgradeInfo;
@@ -47,6 +48,8 @@ class BattleWnd : public WndBase {
   };
 
   static engine::RefPtr<BattleWnd> create();
+  // The HUD shown on the battle's UI layer; null when there is none. Non-owning.
+  static BattleWnd* FindIn(const GameScene& battle);
 
   // Loads "UI/BattleWnd.csb", finds its widgets, hooks the buttons, makes "unitTemplate" the
   // card model, detaches "unitPosContainer" and listens to touches, "EVENT_NEXT_WAVE" and
