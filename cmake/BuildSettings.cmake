@@ -18,6 +18,20 @@ set(VARNOK_JAVA_ACTIVITY_CLASS "org/varnok/game/AppActivity" CACHE STRING
 set(VARNOK_JAVA_AD_CLASS "org/varnok/game/AdManager" CACHE STRING
     "JNI name of the app's ad-manager class, which the game calls and which calls back")
 
+# "org/varnok/game/AppActivity" -> "org_varnok_game_AppActivity" by the JNI naming rule, for the
+# names under which libvarnok.so exports the classes' native methods.
+function(varnok_jni_mangle className out)
+  if(NOT className MATCHES "^[A-Za-z_][A-Za-z0-9_]*(/[A-Za-z_][A-Za-z0-9_]*)*$")
+    message(FATAL_ERROR "A Java class name must be ASCII letters, digits, _ and /, got "
+                        "'${className}'")
+  endif()
+  string(REPLACE "_" "_1" mangled "${className}")
+  string(REPLACE "/" "_" mangled "${mangled}")
+  set(${out} "${mangled}" PARENT_SCOPE)
+endfunction()
+varnok_jni_mangle("${VARNOK_JAVA_ACTIVITY_CLASS}" VARNOK_JNI_ACTIVITY_MANGLED)
+varnok_jni_mangle("${VARNOK_JAVA_AD_CLASS}" VARNOK_JNI_AD_MANGLED)
+
 # "5A3C9E17" -> "0x5A, 0x3C, 0x9E, 0x17", for a C++ initialiser.
 function(varnok_key_bytes hex out)
   if(NOT hex MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DesktopJava.h"
+#include "StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
@@ -17,6 +18,8 @@
 #include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
@@ -110,14 +113,32 @@ class FramePacer {
   Clock::time_point due_;
 };
 
+// The scripted touches of the frame, each down and up at once through the engine's dispatcher,
+// as a mouse click would come.
+void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
+  engine::EventDispatcher& events = engine::Core::instance().events();
+  for (const ScriptedTap& tap : taps) {
+    if (tap.frame != frame) continue;
+    engine::Touch touch;
+    touch.location = touch.previousLocation = touch.startLocation =
+        engine::Vec2(static_cast<float>(tap.x), static_cast<float>(tap.y));
+    events.dispatchTouchBegan(touch);
+    events.dispatchTouchEnded(touch);
+  }
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
+  // First, so that a signal during start-up also ends the run at the end of a frame.
+  const StopSignals signals;
   if (options_.headless) {
     // Headless runs must never need a display or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // SIGINT and SIGTERM are the run's own (StopSignals), not SDL's quit events.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
   // What --assets leaves out comes from the build's own assets.
@@ -152,20 +173,24 @@ int Player::run(engine::Application& application) {
   bool saved = options_.screenshot.empty();
   for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
     if (events) events->pump(&application);
+    tapAt(options_.taps, frame);
     core.step(static_cast<float>(core.frameInterval()));
-    const bool last = core.hasEnded() || (options_.frames && frame + 1 == *options_.frames);
+    const bool stopping = core.hasEnded() || StopSignals::requested();
+    const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;
       std::printf("varnok: wrote %s (%d x %d)\n", options_.screenshot.c_str(), width, height);
     }
     if (canvas) canvas->present();
-    if (core.hasEnded()) break;
+    if (stopping) break;
     pacer.wait();
   }
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
+  // Closing the database folds its write-ahead log back in: no -wal or -shm file stays behind.
+  engine::SettingsStore::setShared(nullptr);
   if (!saved) {
     std::fprintf(stderr, "varnok: could not write the screenshot %s\n",
                  options_.screenshot.c_str());

@@ -28,6 +28,18 @@ std::string defaultDataDir(const char* (*environment)(const char*)) {
   return {};
 }
 
+// "X,Y@F": a point of the design area and a frame.
+std::optional<ScriptedTap> parseTap(const std::string& value) {
+  const size_t comma = value.find(',');
+  const size_t at = value.find('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return std::nullopt;
+  const std::optional<int> x = number<int>(value.substr(0, comma), 0, 720);
+  const std::optional<int> y = number<int>(value.substr(comma + 1, at - comma - 1), 0, 480);
+  const std::optional<uint64_t> frame = number<uint64_t>(value.substr(at + 1), 0, UINT64_MAX);
+  if (!x || !y || !frame) return std::nullopt;
+  return ScriptedTap{*x, *y, *frame};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -61,6 +73,10 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     } else {
       return "--roster takes start, earned or max";
     }
+  } else if (flag == "--tap") {
+    const std::optional<ScriptedTap> tap = parseTap(value);
+    if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
+    options.taps.push_back(*tap);
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -71,13 +87,37 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
   return std::nullopt;
 }
 
+// Sets the switch `flag` names; false when it names none.
+bool setSwitch(const std::string& flag, PlayerOptions& options) {
+  if (flag == "--headless") {
+    options.headless = true;
+  } else if (flag == "--demo") {
+    options.demo = true;
+  } else if (flag == "--no-video") {
+    options.video = false;
+  } else if (flag == "--verbose") {
+    options.verbose = true;
+  } else if (flag == "--autoplay") {
+    options.autoplay = true;
+  } else if (flag == "--campaign") {
+    options.campaign = true;
+  } else if (flag == "--idle") {
+    options.idle = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // A flag given without the one it belongs with.
 std::optional<std::string> misplacedFlag(const PlayerOptions& options, bool rosterGiven) {
   if (!options.placements.empty() && !options.stage) return "--place needs --stage";
   if (!options.autoplay && (options.campaign || rosterGiven || options.idle)) {
     return "--campaign, --roster and --idle need --autoplay";
   }
-  if (options.autoplay && !options.placements.empty()) return "--place does not go with --autoplay";
+  if (options.autoplay && (!options.placements.empty() || !options.taps.empty())) {
+    return "--place and --tap do not go with --autoplay: it plays by itself";
+  }
   if (options.campaign && options.stage) return "--campaign plays every stage: leave out --stage";
   if (options.campaign && rosterGiven) {
     return "--campaign starts with a new player's roster: leave out --roster";
@@ -106,7 +146,8 @@ std::string playerUsage() {
   return "usage: varnok [flags]\n"
          "  --headless        no window and no audio device; draws offscreen only when a\n"
          "                    screenshot is asked for, otherwise not at all\n"
-         "  --frames N        stop after N frames (each advances 1/60 s)\n"
+         "  --frames N        stop after N frames (each advances 1/60 s); without it the run\n"
+         "                    goes on until the window closes, or SIGINT or SIGTERM\n"
          "  --screenshot FILE write a PNG of the last frame\n"
          "  --data-dir DIR    where the settings database lives (made when missing;\n"
          "                    default $XDG_DATA_HOME/varnok or ~/.local/share/varnok)\n"
@@ -117,6 +158,8 @@ std::string playerUsage() {
          "  --stage N         go straight from the menu into the battle of stage N (0: the first)\n"
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
+         "  --tap X,Y@F       a touch at the design point (X,Y), y up, before frame F is\n"
+         "                    stepped (frames count from 0); may be given again\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --autoplay        the built-in player plays stage 0, or --stage N, and writes one\n"
          "                    line per battle on stdout; on a fresh data directory (a\n"
@@ -125,6 +168,7 @@ std::string playerUsage() {
          "  --roster LEVEL    with --autoplay: start (a new player's), earned (as a player\n"
          "                    reaching the stage) or max (everything upgraded)\n"
          "  --idle            with --autoplay: the built-in player touches nothing\n"
+         "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }
 
@@ -136,30 +180,13 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
-    if (flag == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (flag == "--demo") {
-      options.demo = true;
-      continue;
-    }
-    if (flag == "--no-video") {
-      options.video = false;
-      continue;
-    }
-    if (flag == "--autoplay" || flag == "--campaign" || flag == "--idle") {
-      (flag == "--autoplay"   ? options.autoplay
-       : flag == "--campaign" ? options.campaign
-                              : options.idle) = true;
-      continue;
-    }
+    if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
-        flag != "--roster") {
+        flag != "--tap" && flag != "--roster") {
       return failure("unknown flag '" + flag + "'");
     }
-    if (i + 1 >= argc) return failure(flag + " needs a value");
+    if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");
     if (std::optional<std::string> wrong = setValue(flag, argv[++i], options)) {
       return failure(*wrong);
     }
@@ -172,6 +199,11 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");
+  }
+  // The demo brings its own pictures; the game needs its configuration.
+  if (!options.demo &&
+      !std::filesystem::is_directory(std::filesystem::path(options.assets) / "Config", error)) {
+    return failure(options.assets + " is not a game assets directory (it has no Config/ folder)");
   }
   if (!options.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();

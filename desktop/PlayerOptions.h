@@ -11,6 +11,13 @@
 
 namespace varnok {
 
+// A scripted touch: a finger down and up at a design point before the frame is stepped.
+struct ScriptedTap {
+  int x = 0;
+  int y = 0;
+  uint64_t frame = 0;
+};
+
 struct PlayerOptions {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after that many frames; none: until the window closes
@@ -22,6 +29,8 @@ struct PlayerOptions {
   bool demo = false;   // the engine demo instead of the game
   // Whether the stand-in Java side has an ad video to play.
   bool video = true;
+  // Debug lines on stderr too; errors and warnings always go there.
+  bool verbose = false;
   // A stage index: its battle is entered once start-up reaches the menu.
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
@@ -33,6 +42,7 @@ struct PlayerOptions {
   bool idle = false;  // the built-in player never touches anything
   // The built-in player without --data-dir: a fresh folder for the run, removed after it.
   bool scratchDataDir = false;
+  std::vector<ScriptedTap> taps;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

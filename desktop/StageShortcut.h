@@ -24,11 +24,14 @@ class StageShortcut : public engine::Application {
   void enteredBackground() override { game_.enteredBackground(); }
   void enteredForeground() override { game_.enteredForeground(); }
 
-  // True when the stage has no battle to enter; the message is on stderr and the loop ended.
+  // True when start-up stopped on the logo or the stage has no battle to enter; the message is on
+  // stderr and the loop ended.
   bool failed() const { return failed_; }
 
  private:
   void watch();
+  // Gives up: the failure is recorded and the loop ends.
+  void stop();
 
   engine::Application& game_;
   int stage_;

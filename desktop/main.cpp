@@ -16,6 +16,7 @@
 #include "StageShortcut.h"
 #include "app/AppInit.h"
 #include "autoplay/AutoPlay.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     scratch.emplace("autoplay");
     parsed.options->dataDir = scratch->path;
   }
+  engine::setVerboseLogging(parsed.options->verbose);
   const varnok::DataDirLock lock(parsed.options->dataDir);
   if (lock.state() == varnok::DataDirLock::State::Busy) {
     std::fprintf(stderr, "varnok: another copy of varnok is running with the data directory '%s'\n",

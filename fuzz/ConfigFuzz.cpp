@@ -1,9 +1,4 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "FuzzTargets.h"
@@ -11,8 +6,6 @@
 #include "engine/io/FileReader.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Loader = bool (DataCenter::*)();
 struct LoaderFile {
@@ -31,34 +24,10 @@ const LoaderFile kLoaders[] = {
 };
 constexpr size_t kUnitUpgrade = 4;
 
-// The loaders read through the file reader, so each input is written into a folder of this
-// process's own, removed again when the process ends.
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(fs::temp_directory_path() / ("varnok-fuzz-config-" + std::to_string(getpid()))) {
-    fs::create_directories(path_ / "Config");
-    engine::FileReader::shared().setSearchPaths({path_.string()});
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-const fs::path& Folder() {
-  static const ScratchFolder s_folder;
-  return s_folder.path();
-}
-
-void WriteFile(const char* name, const std::string& text) {
-  std::ofstream(Folder() / "Config" / name, std::ios::binary | std::ios::trunc) << text;
+// The loaders read through the file reader, which holds each input in memory.
+void HoldFile(const char* name, const std::string& text) {
+  engine::FileReader::shared().setOverlayFile(std::string("Config/") + name,
+                                              std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -79,12 +48,12 @@ int FuzzConfig(const uint8_t* data, size_t size) {
   DataCenter::ResetForTest();
   DataCenter* center = DataCenter::GetInstance();
   if (&target == &kLoaders[kUnitUpgrade]) {
-    WriteFile("UnitConfig.xml", files[1]);
-    WriteFile("BulletConfig.xml", files[2]);
+    HoldFile("UnitConfig.xml", files[1]);
+    HoldFile("BulletConfig.xml", files[2]);
     center->LoadUnitConfig();
     center->LoadBulletConfig();
   }
-  WriteFile(target.file, files[0]);
+  HoldFile(target.file, files[0]);
   const bool loaded = (center->*target.load)();
   // Only text that is not XML fails, and nothing fails with an empty file accepted.
   if (files[0].empty()) FUZZ_CHECK(!loaded);
@@ -100,5 +69,6 @@ int FuzzConfig(const uint8_t* data, size_t size) {
     center->GetItemUpgradeInfo(id);
   }
   DataCenter::ResetForTest();
+  engine::FileReader::shared().clearOverlay();
   return 0;
 }

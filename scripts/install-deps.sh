@@ -9,6 +9,8 @@ packages=(
   # engine
   libsqlite3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  # ALSA's headers: its device-probing messages go to the engine's log instead of stderr
+  libasound2-dev
   # desktop player: its labels' font (found with fc-match) and a display for windowed runs
   fonts-dejavu-core fontconfig xvfb xauth
   # the Java bridge: jni.h for the engine, javac and the JVM for its tests
@@ -41,6 +43,35 @@ else
   echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
   exit 1
 fi
+
+# Another package manager run (an unattended upgrade, a second terminal) holds apt's locks for a
+# while: wait for it rather than fail, up to this many seconds.
+lock_wait="${VARNOK_APT_LOCK_WAIT:-600}"
+errors="$(mktemp)"
+trap 'rm -f "$errors"' EXIT
+
+# apt-get with the arguments; while a lock is held by someone else, says so once, waits and tries
+# again until lock_wait has passed.
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) said=0 status
+  while :; do
+    status=0
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -qiE "could not get lock|unable to (acquire|lock)" "$errors" ||
+      [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$errors" >&2
+      [ "$status" -ne 0 ] && [ "$said" -eq 1 ] &&
+        echo "install-deps: the package manager lock was still held after ${lock_wait} s" >&2
+      return "$status"
+    fi
+    if [ "$said" -eq 0 ]; then
+      echo "install-deps: another package manager run holds its lock; waiting up to ${lock_wait} s" >&2
+      said=1
+    fi
+    sleep 5
+  done
+}
+
 echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

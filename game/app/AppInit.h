@@ -9,4 +9,4 @@ class Application;
 // Writes one debug line naming the hook and, on the first call, creates the process's GameApp.
 // Returns that application for the host to drive; it is owned by the library and lives until
 // the process ends.
-extern "C" engine::Application* VarnokAppInit();
+extern "C" __attribute__((visibility("default"))) engine::Application* VarnokAppInit();

@@ -17,6 +17,7 @@
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/ResultWnd.h"
 #include "ui/UIManager.h"
@@ -110,6 +111,8 @@ bool GameScene::SetUp() {
   engine::Core::instance().events().addListener(touches, touchNode.get());
 
   scheduleUpdate();
+  // On top of everything, so that a lesson sees each touch before the battle does.
+  if (engine::RefPtr<GuidManager> guide = GuidManager::create()) addChild(guide);
   return true;
 }
 

@@ -2,12 +2,13 @@
 
 #include <tinyxml2.h>
 
+#include "app/ConfigXml.h"
 #include "app/MainScene.h"
-#include "app/Utils.h"
 #include "bridge/ADManager.h"
 #include "bridge/ActivityBridge.h"
 #include "bridge/HttpManager.h"
 #include "config/DataCenter.h"
+#include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
@@ -66,11 +67,10 @@ bool LogoScene::OnTouchBegan(const engine::Touch& /*touch*/) const {
 }
 
 void LogoScene::ReadResList() {
-  const std::string text = GetEncFileData(s_szResList);
+  // Without the list start-up goes on with nothing preloaded, so this is only a warning.
   tinyxml2::XMLDocument document;
-  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return;
+  if (!LoadConfigXml(s_szResList, document, false)) return;
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (root == nullptr) return;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr;
        e = e->NextSiblingElement()) {
     const std::string name = e->Name();
@@ -95,7 +95,18 @@ bool LogoScene::CreateManagers() {
 }
 
 void LogoScene::LoadStep() {
-  if (!CreateManagers()) return;
+  if (!CreateManagers()) {
+    // A configuration file at fault has had its own error line already. Each successful read
+    // clears the reason, so a stale one is never given.
+    if (GetConfigError().empty()) {
+      m_loadError = "a manager could not be created";
+      engine::logError("Varnok", "start-up stopped on the logo: %s", m_loadError.c_str());
+    } else {
+      m_loadError = GetConfigError();
+      engine::logError("Varnok", "start-up stopped on the logo");
+    }
+    return;
+  }
   UIManager* ui = UIManager::GetInstance();
   for (int type = 0; type <= s_nLastWndType; ++type) ui->PreloadWnd(type);
   engine::TextureCache& textures = engine::TextureCache::shared();

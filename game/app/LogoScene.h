@@ -33,6 +33,9 @@ class LogoScene : public engine::Scene {
   const std::vector<int>& GetSounds() const { return m_sounds; }
   // True once the load step has created every manager and preloaded everything.
   bool IsLoaded() const { return m_loaded; }
+  // Why the load step stopped (a configuration file with its line and the parser's message when
+  // one was at fault); "" before the step and after a complete load.
+  const std::string& GetLoadError() const { return m_loadError; }
   // The empty first child, the window canvas while the logo shows. Non-owning.
   engine::Node* GetCanvas() const { return m_canvas; }
 
@@ -42,7 +45,7 @@ class LogoScene : public engine::Scene {
  private:
   void ReadResList();
   // Creates the managers in their fixed order, stopping at the first that fails: the logo then
-  // stays, and nothing after the failing manager is created or preloaded.
+  // stays, the reason is logged, and nothing after the failing manager is created or preloaded.
   void LoadStep();
   static bool CreateManagers();
 
@@ -50,4 +53,5 @@ class LogoScene : public engine::Scene {
   std::vector<std::string> m_images;
   std::vector<int> m_sounds;
   bool m_loaded = false;
+  std::string m_loadError;
 };

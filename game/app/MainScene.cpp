@@ -4,6 +4,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "fx/SoundManager.h"
+#include "guide/GuidManager.h"
 #include "ui/AdWnd.h"
 #include "ui/ExitWnd.h"
 #include "ui/MainWnd.h"
@@ -25,6 +26,8 @@ bool MainScene::init() {
   const engine::RefPtr<engine::KeyboardListener> keys = engine::KeyboardListener::create();
   keys->onReleased = [this](int keyCode) { OnKeyRelese(keyCode); };
   engine::Core::instance().events().addListener(keys, this);
+  // Idle here: lessons start only in battles, but the layer marks the first game.
+  if (engine::RefPtr<GuidManager> guide = GuidManager::create()) addChild(guide);
 
   if (!s_bOfferShown) {
     s_bOfferShown = true;

@@ -40,7 +40,7 @@ const char* RecordFault(const sBulletInfo& record) {
 void LogOnce(int id, const char* reason) {
   static std::set<int> s_reported;
   if (!s_reported.insert(id).second) return;
-  engine::logDebug(kLogTag, "%s: bullet %d makes no shot: %s", kConfigFile, id, reason);
+  engine::logWarning(kLogTag, "%s: bullet %d makes no shot: %s", kConfigFile, id, reason);
 }
 
 }  // namespace

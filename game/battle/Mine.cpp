@@ -21,7 +21,8 @@ bool Mine::init(float damage) {
   m_damage = damage;
   m_mineEffect = ParticleManager::GetInstance()->CreateParticle("Mine");
   if (!m_mineEffect) {
-    engine::logDebug("battle", "Config/ParticleConfig.xml: effect 'Mine' cannot be built; no mine");
+    engine::logWarning("battle",
+                       "Config/ParticleConfig.xml: effect 'Mine' cannot be built; no mine");
     return false;
   }
   addChild(m_mineEffect);

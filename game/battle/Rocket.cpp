@@ -40,8 +40,8 @@ bool Rocket::init(engine::Vec2 target, int targetID, float damage) {
   setPosition({target.x - offset, target.y + offset});
   m_rocketEffect = ParticleManager::GetInstance()->CreateParticle("Rocket");
   if (!m_rocketEffect) {
-    engine::logDebug("battle",
-                     "Config/ParticleConfig.xml: effect 'Rocket' cannot be built; no rocket");
+    engine::logWarning("battle",
+                       "Config/ParticleConfig.xml: effect 'Rocket' cannot be built; no rocket");
     return false;
   }
   addChild(m_rocketEffect);

@@ -116,17 +116,17 @@ void SpawnManager::Spawn(sRunningSet& running) {
   engine::Random& random = engine::Random::shared();
   running.nextSpawnIn = set.time[0] + random.real(0.0f, 1.0f) * (set.time[1] - set.time[0]);
   if (set.enemyID.empty() || set.posIndex.empty()) {
-    engine::logDebug("battle", "Config/SpawnConfig.xml: plan %d has a set without %s",
-                     m_spawnInfo->id, set.enemyID.empty() ? "enemies" : "lanes");
+    engine::logWarning("battle", "Config/SpawnConfig.xml: plan %d has a set without %s",
+                       m_spawnInfo->id, set.enemyID.empty() ? "enemies" : "lanes");
     return;
   }
   const int enemyID = Choose(set.enemyID);
   const int lane = Choose(set.posIndex);
   if (!HasSpawnPos(lane)) {
-    engine::logDebug("battle",
-                     "Config/SpawnConfig.xml: plan %d spawns on lane %d, which has no "
-                     "spawn point",
-                     m_spawnInfo->id, lane);
+    engine::logWarning("battle",
+                       "Config/SpawnConfig.xml: plan %d spawns on lane %d, which has no "
+                       "spawn point",
+                       m_spawnInfo->id, lane);
     return;
   }
   engine::RefPtr<Enemy> enemy = Enemy::CreateEnemy(enemyID);

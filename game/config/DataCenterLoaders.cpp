@@ -7,6 +7,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "app/ConfigXml.h"
 #include "app/Utils.h"
 #include "config/DataCenter.h"
 
@@ -14,14 +15,13 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-// Calls read(element) for each child of the root element; false when the text is not XML.
+// Calls read(element) for each child of the root element; false (and logged) when the file is
+// missing or not XML.
 template <typename Read>
 bool ForEachRecord(const char* path, const Read& read) {
-  const std::string text = GetEncFileData(path);
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  if (!LoadConfigXml(path, document)) return false;
   const XMLElement* root = document.RootElement();
-  if (root == nullptr) return false;
   for (const XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
     read(*e);
   }

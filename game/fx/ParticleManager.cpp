@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ConfigXml.h"
 #include "app/Utils.h"
 #include "fx/ParticleAction.h"
 #include "fx/ParticleComplex.h"
@@ -61,11 +62,9 @@ void ParticleManager::ResetForTest() {
 }
 
 bool ParticleManager::Create(const std::string& path) {
-  const std::string text = GetEncFileData(path);
   tinyxml2::XMLDocument document;
-  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  if (!LoadConfigXml(path, document)) return false;
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (root == nullptr) return false;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement("Particle"); e != nullptr;
        e = e->NextSiblingElement("Particle")) {
     const char* id = e->Attribute("id");

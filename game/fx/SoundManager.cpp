@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ConfigXml.h"
 #include "app/Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/SettingsStore.h"
@@ -46,11 +47,9 @@ bool SoundManager::Create() {
 
   m_sounds.clear();
   m_soundList.clear();
-  const std::string text = GetEncFileData(kConfigPath);
   tinyxml2::XMLDocument document;
-  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  if (!LoadConfigXml(kConfigPath, document)) return false;
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (root == nullptr) return false;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement("Sound"); e != nullptr;
        e = e->NextSiblingElement("Sound")) {
     const char* name = e->Attribute("name");

@@ -160,27 +160,30 @@ bool SaveDataCenter::ReplaceUnit(int oldID, int newID) {
 }
 
 bool SaveDataCenter::RunTransaction(const std::function<bool()>& change) {
+  // Remembers a body that gave up, so that only a refusal by the store is logged.
+  auto run = [this, &change] {
+    const bool done = change();
+    if (!done) m_transactionGaveUp = true;
+    return done;
+  };
   if (m_transactionDepth > 0) {
     ++m_transactionDepth;
-    const bool done = Settings().transaction(change);
+    const bool done = Settings().transaction(run);
     --m_transactionDepth;
     return done;
   }
   sProgress before = Progress();
   const int refusedBefore = m_refusedWrites;
-  bool gaveUp = false;
+  m_transactionGaveUp = false;
   m_pendingEvents.clear();
   ++m_transactionDepth;
-  const bool done = Settings().transaction([&change, &gaveUp] {
-    gaveUp = !change();
-    return !gaveUp;
-  });
+  const bool done = Settings().transaction(run);
   --m_transactionDepth;
   std::vector<sPendingEvent> events;
   events.swap(m_pendingEvents);
   if (!done) {
     Restore(std::move(before));
-    if (!gaveUp && m_refusedWrites == refusedBefore) {
+    if (!m_transactionGaveUp && m_refusedWrites == refusedBefore) {
       engine::logWarning(kLogTag, "progress not saved: %s refused the transaction",
                          Where().c_str());
     }

@@ -176,6 +176,8 @@ class SaveDataCenter {
   int m_selStageIndex = 0;
   // Depth of RunTransaction calls, and the events its saves fire at the commit.
   int m_transactionDepth = 0;
+  // Whether a body of the running transaction gave up.
+  bool m_transactionGaveUp = false;
   // Writes the store refused, so that a failed transaction is logged once.
   int m_refusedWrites = 0;
   std::vector<sPendingEvent> m_pendingEvents;

@@ -1,5 +1,6 @@
 #include "ui/BattleWnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 
 namespace {
@@ -32,13 +34,6 @@ T* Find(engine::Node* root, const std::string& name) {
 
 std::string Numbered(const char* prefix, int n) {
   return prefix + std::to_string(n);
-}
-
-// The world point of the node's anchor.
-engine::Vec2 AnchorInWorld(const engine::Node& node) {
-  const engine::Size size = node.contentSize();
-  const engine::Vec2 anchor = node.anchorPoint();
-  return node.convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
 }
 
 }  // namespace
@@ -146,17 +141,18 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
   const auto hit = [point](const engine::Widget* widget) {
     return widget != nullptr && widget->hitTest(point);
   };
-  if (hit(m_btnPause) || hit(m_btnUnitDis)) return true;
-  for (const engine::Button* button : m_btnItems) {
-    if (hit(button)) return true;
-  }
-  for (const sPosition& position : m_positions) {
-    if (hit(position.button)) return true;
-  }
-  for (const sUnitSingle& card : m_cards) {
-    if (hit(card.item)) return true;
-  }
-  return false;
+  return hit(m_btnPause) || hit(m_btnUnitDis) ||
+         std::any_of(m_btnItems.begin(), m_btnItems.end(), hit) ||
+         std::any_of(m_positions.begin(), m_positions.end(),
+                     [&hit](const sPosition& position) { return hit(position.button); }) ||
+         std::any_of(m_cards.begin(), m_cards.end(),
+                     [&hit](const sUnitSingle& card) { return hit(card.item); });
+}
+
+engine::Vec2 BattleWnd::AnchorInWorld(const engine::Node& node) {
+  const engine::Size size = node.contentSize();
+  const engine::Vec2 anchor = node.anchorPoint();
+  return node.convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
 }
 
 void BattleWnd::OnShow() {
@@ -182,7 +178,20 @@ void BattleWnd::OnShow() {
   for (engine::Button* button : m_btnItems) {
     if (button != nullptr) button->setVisible(true);
   }
+  HideUntaughtButtons();
   UpdateItemNum();
+}
+
+void BattleWnd::HideUntaughtButtons() {
+  if (GuidManager::GetGuidStep() > GuidManager::s_nStepCreated) return;
+  const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();
+  if (stage <= GuidManager::s_nFirstStage && m_btnUnitDis != nullptr) {
+    m_btnUnitDis->setVisible(false);
+  }
+  if (stage > GuidManager::s_nSecondStage) return;
+  for (engine::Button* button : m_btnItems) {
+    if (button != nullptr) button->setVisible(false);
+  }
 }
 
 void BattleWnd::PlacePositions() {
@@ -193,7 +202,7 @@ void BattleWnd::PlacePositions() {
   background->addChild(m_unitPosContainer);
   for (int lane = 0; lane < s_nLanes; ++lane) {
     for (int column = 0; column < s_nColumns; ++column) {
-      engine::Node* mark = m_positions[static_cast<size_t>(lane * s_nColumns + column)].mark;
+      engine::Node* mark = m_positions[PositionIndex(lane, column)].mark;
       if (mark == nullptr) continue;
       mark->setVisible(false);
       mark->stopAllActions();
@@ -271,25 +280,27 @@ void BattleWnd::UpdateCards(float dt) {
   const GameScene* scene = GameScene::GetInstance();
   const int money = scene != nullptr ? scene->GetMoney() : 0;
   for (sUnitSingle& card : m_cards) {
-    if (card.cooldownLeft > 0.0f) {
-      card.cooldownLeft -= dt;
-      const bool cooling = card.cooldownLeft > 0.0f;
-      if (card.cooldown != nullptr) {
-        card.cooldown->setVisible(cooling);
-        if (cooling)
-          card.cooldown->setPercent(card.cooldownLeft / card.unitInfo->coolDown * 100.0f);
-      }
-      if (card.coolTime != nullptr) {
-        card.coolTime->setVisible(cooling);
-        if (cooling)
-          card.coolTime->setString(std::to_string(static_cast<int>(std::ceil(card.cooldownLeft))));
-      }
-    }
+    if (card.cooldownLeft > 0.0f) CoolDown(card, dt);
     if (card.unitPic != nullptr) {
       card.unitPic->setColor(card.cooldownLeft > 0.0f ? kCoolingTint : kReadyTint);
     }
     if (card.cost != nullptr) {
       card.cost->setTextColor(money < card.unitInfo->cost ? kPriceShortColor : kPriceColor);
+    }
+  }
+}
+
+void BattleWnd::CoolDown(sUnitSingle& card, float dt) {
+  card.cooldownLeft -= dt;
+  const bool cooling = card.cooldownLeft > 0.0f;
+  if (card.cooldown != nullptr) {
+    card.cooldown->setVisible(cooling);
+    if (cooling) card.cooldown->setPercent(card.cooldownLeft / card.unitInfo->coolDown * 100.0f);
+  }
+  if (card.coolTime != nullptr) {
+    card.coolTime->setVisible(cooling);
+    if (cooling) {
+      card.coolTime->setString(std::to_string(static_cast<int>(std::ceil(card.cooldownLeft))));
     }
   }
 }

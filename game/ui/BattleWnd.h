@@ -27,6 +27,8 @@ class BattleWnd : public WndBase {
   static constexpr int s_nWndType = 0;
   static constexpr int s_nLanes = 3;
   static constexpr int s_nColumns = 4;
+  static constexpr size_t s_nPositions = 12;
+  static_assert(s_nPositions == static_cast<size_t>(s_nLanes) * s_nColumns);
   static constexpr int s_nItems = 3;
   static constexpr int s_nMinePositions = 6;
   // How far "head" slides left along the wave bar over the whole plan.
@@ -84,7 +86,7 @@ class BattleWnd : public WndBase {
   Unit* PlaceUnit(int unitID, int lane, int column);
 
   // The handlers of the buttons, as their touches end.
-  void OnUnitClick(int card);
+  void OnUnitClick(int index);
   void OnDisUnitClick();
   void OnUnitPosClick(int position);
   void OnItemClick(int item);
@@ -111,15 +113,24 @@ class BattleWnd : public WndBase {
   void HookButtons();
   void ListenToTouches();
   void PlacePositions();
+  // While a new player is taught, the dismissal button waits for the second stage and the
+  // items for the third.
+  void HideUntaughtButtons();
   void OnNextWave(const void* data);
   void OnReplaceUnit(int entry);
   // Buys the selected card's unit onto the position; false when the money is short.
   void BuyUnit(int lane, int column);
   void UpdateCards(float dt);
+  static void CoolDown(sUnitSingle& card, float dt);
   void UpdateCounters();
   // Whether the world point lies on a button of the window, a card or a unit position.
   bool IsOnButton(engine::Vec2 point) const;
   engine::Vec2 MarkWorldPoint(int lane, int column) const;
+  // The index into m_positions of a lane and column inside the grid.
+  static size_t PositionIndex(int lane, int column) {
+    return static_cast<size_t>(lane) * s_nColumns + static_cast<size_t>(column);
+  }
+  static engine::Vec2 AnchorInWorld(const engine::Node& node);
   bool IsLaneOpen(int lane) const;
 
   engine::Button* m_btnPause = nullptr;
@@ -135,7 +146,7 @@ class BattleWnd : public WndBase {
   engine::ListView* m_unitListView = nullptr;
   engine::RefPtr<engine::Widget> m_unitTemplate;
   engine::RefPtr<engine::Node> m_unitPosContainer;
-  std::array<sPosition, s_nLanes * s_nColumns> m_positions{};
+  std::array<sPosition, s_nPositions> m_positions{};
   std::array<engine::Node*, s_nMinePositions> m_minePositions{};
 
   std::vector<sUnitSingle> m_cards;

@@ -44,12 +44,9 @@ bool BattleWnd::IsLaneOpen(int lane) const {
 }
 
 engine::Vec2 BattleWnd::MarkWorldPoint(int lane, int column) const {
-  const sPosition& position = m_positions[static_cast<size_t>(lane * s_nColumns + column)];
+  const sPosition& position = m_positions[PositionIndex(lane, column)];
   const engine::Node* node = position.mark != nullptr ? position.mark : position.button;
-  if (node == nullptr) return {};
-  const engine::Size size = node->contentSize();
-  const engine::Vec2 anchor = node->anchorPoint();
-  return node->convertToWorldSpace({size.width * anchor.x, size.height * anchor.y});
+  return node != nullptr ? AnchorInWorld(*node) : engine::Vec2{};
 }
 
 void BattleWnd::SelectUnit(int index) {
@@ -64,7 +61,7 @@ void BattleWnd::SelectUnit(int index) {
   }
   for (int lane = 0; lane < s_nLanes; ++lane) {
     for (int column = 0; column < s_nColumns; ++column) {
-      engine::Node* mark = m_positions[static_cast<size_t>(lane * s_nColumns + column)].mark;
+      engine::Node* mark = m_positions[PositionIndex(lane, column)].mark;
       if (mark == nullptr) continue;
       mark->setVisible(selecting && IsLaneOpen(lane) && GetUnit(lane, column) == nullptr);
     }

@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -278,6 +279,11 @@ TEST_F(LayoutContent, TheMapHoldsOneStageButtonForEveryStageRecord) {
   EXPECT_GT(pages, 1);
   EXPECT_GE(stages, 20);
   EXPECT_EQ(static_cast<size_t>(stages), Stages().size());
+  // A drag settles on a page, and the pages fill the map exactly, so none is left half shown.
+  const auto* view = dynamic_cast<const engine::ScrollView*>(map);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isPagingEnabled());
+  EXPECT_EQ(view->innerContainerSize().width, view->contentSize().width * pages);
 }
 
 TEST_F(LayoutContent, EveryTipHasItsArrowAndTheHotAreasItWaitsFor) {

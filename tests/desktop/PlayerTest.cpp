@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ PlayerRun play(const engine::testing::TestFolder& folder, const std::string& fla
   text << std::ifstream(errors).rdbuf();
   run.errors = text.str();
   return run;
+}
+
+// A player who has been through every lesson of the guide, so that no lesson holds the battle.
+void FinishGuide(const engine::testing::TestFolder& folder) {
+  std::filesystem::create_directories(folder.path("data"));
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  ASSERT_TRUE(store->setInt("firstGame", 1));
+  ASSERT_TRUE(store->setInt("guidStep", 3));
+  ASSERT_TRUE(store->setBool("guidFlag0", true));
+  ASSERT_TRUE(store->setBool("guidFlag1", true));
 }
 
 std::optional<engine::Image> readPng(const std::string& file) {
@@ -96,7 +108,7 @@ TEST(Player, TheSameSeedDrawsTheSamePicture) {
 TEST(Player, UnderXvfbTheWindowShowsThePictureAHeadlessRunWrites) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const engine::testing::TestFolder folder;
-  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --screenshot ";
+  const std::string flags = "--demo --frames 45 --seed 3 --scale 1 --verbose --screenshot ";
   const PlayerRun windowed =
       play(folder, flags + "'" + folder.path("window.png") + "'",
            // The X11 client libraries keep a few allocations until exit; in sanitizer builds
@@ -178,7 +190,7 @@ void storeMoney(const std::string& database, int money) {
 TEST(Player, TheGameShowsTheLogoAndThenTheMenu) {
   const engine::testing::TestFolder folder;
   const auto shoot = [&](const std::string& frames, const std::string& name) {
-    const PlayerRun run = play(folder, "--headless --frames " + frames +
+    const PlayerRun run = play(folder, "--headless --verbose --frames " + frames +
                                            " --scale 1 --screenshot '" + folder.path(name) + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("VarnokAppInit"), std::string::npos) << run.errors;
@@ -210,10 +222,11 @@ TEST(Player, ProgressStoredByOneRunIsReadByTheNext) {
 
 TEST(Player, TheAssetsFlagPointsTheGameAtAnotherFolder) {
   const engine::testing::TestFolder folder;
-  // A mod that replaces the logo's backdrop and nothing else.
+  // A mod that replaces the logo's backdrop and nothing else (its configuration is empty).
   engine::Image backdrop(720, 480);
   backdrop.fill(0, 0, 720, 480, {255, 0, 255, 255});
   std::filesystem::create_directories(folder.path("mod/Image/Logo"));
+  std::filesystem::create_directories(folder.path("mod/Config"));
   ASSERT_TRUE(backdrop.savePng(folder.path("mod/Image/Logo/bg.png")));
   const PlayerRun run =
       play(folder, "--headless --frames 1 --scale 1 --assets '" + folder.path("mod") +
@@ -234,6 +247,43 @@ TEST(Player, TheStageShortcutPlacesTheUnitsAskedFor) {
   EXPECT_EQ(run.errors.find("UI/BattleWnd.csb has no"), std::string::npos) << run.errors;
 }
 
+TEST(Player, ScriptedTapsBuyAndPlaceAUnitThroughTheHud) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const std::string common = "--headless --scale 1 --seed 7 --stage 0 --frames 200 ";
+  ASSERT_EQ(play(folder, common + "--screenshot '" + folder.path("idle.png") + "'").exitCode, 0);
+  // The first card (design point 48, 54), then unit position 5 (140, 240) of the open lane.
+  const PlayerRun run = play(folder, common + "--tap 48,54@130 --tap 140,240@135 --screenshot '" +
+                                         folder.path("bought.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto idle = readPng(folder.path("idle.png"));
+  const auto bought = readPng(folder.path("bought.png"));
+  ASSERT_TRUE(idle && bought);
+  // The fighter stands over the position (image rows count from the top), and nowhere else
+  // on the field's left half does the picture change.
+  int changed = 0;
+  for (int y = 160; y < 250; ++y) {
+    for (int x = 110; x < 200; ++x) changed += idle->pixel(x, y) == bought->pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_GT(changed, 500);
+  for (int x = 20; x < 100; ++x) EXPECT_TRUE(idle->pixel(x, 300) == bought->pixel(x, 300)) << x;
+}
+
+TEST(Player, ANewPlayerIsTaughtToPlaceFightersByTouches) {
+  const engine::testing::TestFolder folder;
+  // The card, the spot, the wait while the first fighter fights, the second card and spot, and
+  // three touches anywhere through the tips about the HUD.
+  const PlayerRun run = play(folder,
+                             "--headless --frames 300 --stage 0 --tap 48,54@20 --tap 220,240@25 "
+                             "--tap 134,54@250 --tap 300,240@255 --tap 360,240@260 "
+                             "--tap 360,240@265 --tap 360,240@270");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  EXPECT_EQ(store->getInt("guidStep"), 1);
+  EXPECT_EQ(store->getInt("firstGame"), 1);
+}
+
 TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
@@ -241,7 +291,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   for (const std::string& flags : std::vector<std::string>{
            "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
            "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--assets '" + folder.path("absent") + "'",
+           "--place 11@3", "--tap 1,2", "--tap x,2@3", "--tap 800,2@3", "--tap 1@2,3",
+           "--assets '" + folder.path("absent") + "'",
            "--screenshot '" + folder.path("absent/shot.png") + "'",
            "--data-dir '" + blocked + "'"}) {
     SCOPED_TRACE(flags);

@@ -38,8 +38,8 @@ bool ArmatureFactory::loadData(const std::string& name, const std::string& skele
   set->armatures = std::move(*armatures);
   set->atlas = std::move(*atlas);
   if (const armature::BoneData* bone = missingRegion(*set)) {
-    logDebug("armature", "%s: bone '%s' shows region '%s', which %s lacks", skeletonFile.c_str(),
-             bone->name.c_str(), bone->region.c_str(), atlasFile.c_str());
+    logWarning("armature", "%s: bone '%s' shows region '%s', which %s lacks", skeletonFile.c_str(),
+               bone->name.c_str(), bone->region.c_str(), atlasFile.c_str());
     return false;
   }
   sets_.emplace_back(name, std::move(set));
@@ -69,7 +69,7 @@ RefPtr<Armature> ArmatureFactory::build(const std::string& armatureName,
       return Armature::create(set, *data);
     }
   }
-  logDebug("armature", "no armature '%s' loaded", armatureName.c_str());
+  logWarning("armature", "no armature '%s' loaded", armatureName.c_str());
   return nullptr;
 }
 

@@ -14,7 +14,7 @@ bool XmlInput::open(const std::string& file) {
   if (text->size() > kMaxFileBytes) return fail(nullptr, "the file is too big");
   // tinyxml2 caps element nesting itself and reports it as a parse error.
   if (document_.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-    logDebug("armature", "%s:%d: malformed XML: %s", file_.c_str(), document_.ErrorLineNum(),
+    logError("armature", "%s:%d: malformed XML: %s", file_.c_str(), document_.ErrorLineNum(),
              document_.ErrorStr());
     return false;
   }
@@ -86,9 +86,9 @@ bool XmlInput::name(const tinyxml2::XMLElement& element, const char* attribute, 
 
 bool XmlInput::fail(const tinyxml2::XMLElement* at, const std::string& what) const {
   if (at) {
-    logDebug("armature", "%s:%d: %s", file_.c_str(), at->GetLineNum(), what.c_str());
+    logError("armature", "%s:%d: %s", file_.c_str(), at->GetLineNum(), what.c_str());
   } else {
-    logDebug("armature", "%s: %s", file_.c_str(), what.c_str());
+    logError("armature", "%s: %s", file_.c_str(), what.c_str());
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "audio/AlsaMessages.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
 
@@ -27,7 +28,7 @@ typename Cache::mapped_type::pointer findOrLoad(Cache& cache, const std::string&
                                                 const char* kind, Load load) {
   const std::optional<std::string> path = FileReader::shared().fullPath(file);
   if (!path) {
-    logDebug(MixerDevice::kLogTag, "%s %s: not found", kind, file.c_str());
+    logWarning(MixerDevice::kLogTag, "%s %s: not found", kind, file.c_str());
     return nullptr;
   }
   auto found = cache.find(*path);
@@ -70,12 +71,14 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
     logDebug(kLogTag, "open: a mixer device is already open");
     return nullptr;
   }
+  routeAlsaMessagesToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    logError("audio subsystem", {});
+    // No device is an expected outcome; the host says so in its own words.
+    logDebug(kLogTag, "audio subsystem: %s", SDL_GetError());
     return nullptr;
   }
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
-    logError("open device", {});
+    logDebug(kLogTag, "open device: %s", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -86,7 +89,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
 }
 
 void MixerDevice::logError(const char* what, const std::string& file) {
-  logDebug(kLogTag, "%s%s%s: %s", what, file.empty() ? "" : " ", file.c_str(), Mix_GetError());
+  logWarning(kLogTag, "%s%s%s: %s", what, file.empty() ? "" : " ", file.c_str(), Mix_GetError());
 }
 
 MixerDevice::~MixerDevice() {

@@ -5,7 +5,7 @@
 namespace engine {
 
 void logSdlError(const char* what) {
-  logDebug("sdl", "%s failed: %s", what, SDL_GetError());
+  logWarning("sdl", "%s failed: %s", what, SDL_GetError());
 }
 
 }  // namespace engine

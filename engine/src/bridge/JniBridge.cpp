@@ -83,7 +83,7 @@ JavaCallResult JniBridge::registerNative(const std::string& className, const std
   const std::optional<NativeRoute> route =
       native_entries::install(name + signature, std::move(handler));
   if (!route) {
-    logDebug(kTag, "%s: all %zu native entry points are taken", name.c_str(),
+    logError(kTag, "%s: all %zu native entry points are taken", name.c_str(),
              native_entries::kCount);
     return JavaCallResult::Failed;
   }

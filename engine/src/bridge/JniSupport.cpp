@@ -56,7 +56,7 @@ JNIEnv* currentEnv(JavaVM* vm) {
   if (state == JNI_OK) return static_cast<JNIEnv*>(known);
   JNIEnv* env = nullptr;
   if (state != JNI_EDETACHED || attach(vm, &JavaVM::AttachCurrentThreadAsDaemon, &env) != JNI_OK) {
-    logDebug(kTag, "this thread cannot reach the Java VM (state %d)", static_cast<int>(state));
+    logError(kTag, "this thread cannot reach the Java VM (state %d)", static_cast<int>(state));
     return nullptr;
   }
   tAttachment.remember(vm);
@@ -67,7 +67,7 @@ bool clearException(JNIEnv* env, const char* context) {
   if (!env->ExceptionCheck()) return false;
   const LocalRef<jthrowable> thrown = makeLocal(env, env->ExceptionOccurred());
   env->ExceptionClear();
-  logDebug(kTag, "%s: %s", context, describe(env, thrown.get()).c_str());
+  logError(kTag, "%s: %s", context, describe(env, thrown.get()).c_str());
   return true;
 }
 

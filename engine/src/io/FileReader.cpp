@@ -75,17 +75,29 @@ std::optional<std::string> FileReader::fullPath(const std::string& path) const {
   return std::nullopt;
 }
 
+void FileReader::setOverlayFile(const std::string& path, std::vector<uint8_t> bytes) {
+  overlay_[path] = std::move(bytes);
+}
+
+void FileReader::clearOverlay() {
+  overlay_.clear();
+}
+
 bool FileReader::exists(const std::string& path) const {
-  return fullPath(path).has_value();
+  return overlay_.count(path) != 0 || fullPath(path).has_value();
 }
 
 std::optional<std::vector<uint8_t>> FileReader::readBytes(const std::string& path) const {
+  if (const auto held = overlay_.find(path); held != overlay_.end()) return held->second;
   const std::optional<std::string> full = fullPath(path);
   if (!full) return std::nullopt;
   return readWhole<std::vector<uint8_t>>(*full);
 }
 
 std::optional<std::string> FileReader::readText(const std::string& path) const {
+  if (const auto held = overlay_.find(path); held != overlay_.end()) {
+    return std::string(held->second.begin(), held->second.end());
+  }
   const std::optional<std::string> full = fullPath(path);
   if (!full) return std::nullopt;
   return readWhole<std::string>(*full);

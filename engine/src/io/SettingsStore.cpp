@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 static_assert(sizeof(int) == 4, "ints are stored and clamped as 32-bit values");
 
 constexpr const char* kLogTag = "SettingsStore";
+// A failure of our own, beside SQLite's result codes: the file holds a settings table whose
+// columns the store cannot use.
+constexpr int kForeignTable = -1;
 // Files SQLite keeps beside a database; a journal left behind would be replayed into a new file.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -110,6 +113,7 @@ bool writableByUs(const std::string& path) {
 
 // Why `file` could not be opened for writing, in words for the user.
 std::string reasonFor(const std::string& file, int code) {
+  if (code == kForeignTable) return "its settings table is not the game's";
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       return "it is not a database";
@@ -221,6 +225,12 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
     db = nullptr;  // its message would say "not an error"
     return fail("open for writing", SQLITE_READONLY);
   }
+  // Before anything is changed: a settings table of another shape is a sound database that is
+  // not ours to replace or convert.
+  code = store->prepare();
+  if (code != SQLITE_OK) {
+    return fail("prepare", (code & 0xff) == SQLITE_ERROR ? kForeignTable : code);
+  }
   // WAL with synchronous=FULL syncs the log at every commit: durable writes, one sync each.
   code = pragmaFirstRow(db, "PRAGMA journal_mode=WAL", &answer);
   if (code != SQLITE_OK) return fail("journal mode", code);
@@ -229,8 +239,6 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   }
   code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("synchronous", code);
-  code = store->prepare();
-  if (code != SQLITE_OK) return fail("prepare", code);
   // Taking the write lock once proves that writes can land: another process may hold it.
   code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("take the write lock", code);
@@ -444,26 +452,12 @@ bool SettingsStore::setBlob(const std::string& key, const std::vector<uint8_t>& 
 }
 
 bool SettingsStore::setStrings(const std::vector<std::pair<std::string, std::string>>& values) {
-  if (!db_) return false;
-  sqlite3* db = db_.get();
-  int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) {
-    logSqlite("begin", code, db);
-    return false;
-  }
-  bool written = true;
-  for (const auto& [key, value] : values) {
-    written = setString(key, value);
-    if (!written) break;
-  }
-  if (written) {
-    code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return true;
-    logSqlite("commit", code, db);
-  }
-  // After a failed COMMIT the transaction may still be open; rolling back ends it either way.
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  return transaction([&] {
+    for (const auto& [key, value] : values) {
+      if (!setString(key, value)) return false;
+    }
+    return true;
+  });
 }
 
 bool SettingsStore::contains(const std::string& key) const {

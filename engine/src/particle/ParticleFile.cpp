@@ -66,7 +66,7 @@ class Reader {
   bool ok() const { return ok_; }
 
   bool fail(const XMLElement* at, const std::string& message) {
-    if (ok_) logDebug(kTag, "%s:%d: %s", name_.c_str(), at ? at->GetLineNum() : 0, message.c_str());
+    if (ok_) logError(kTag, "%s:%d: %s", name_.c_str(), at ? at->GetLineNum() : 0, message.c_str());
     ok_ = false;
     return false;
   }
@@ -109,8 +109,8 @@ class Reader {
 
     if (config.totalParticles < 1) fail(&e, "'totalParticles' must be at least 1");
     if (config.totalParticles > ParticleConfig::kMaxParticles) {
-      logDebug(kTag, "%s:%d: 'totalParticles' %d cut down to %d", name_.c_str(), e.GetLineNum(),
-               config.totalParticles, ParticleConfig::kMaxParticles);
+      logWarning(kTag, "%s:%d: 'totalParticles' %d cut down to %d", name_.c_str(), e.GetLineNum(),
+                 config.totalParticles, ParticleConfig::kMaxParticles);
       config.totalParticles = ParticleConfig::kMaxParticles;
     }
     if (config.emissionRate < 0) fail(&e, "'emissionRate' must not be negative");
@@ -193,7 +193,7 @@ class Reader {
 std::optional<ParticleConfig> ParticleFile::load(const std::string& file) {
   const std::optional<std::string> text = FileReader::shared().readText(file);
   if (!text) {
-    logDebug(kTag, "%s: no such file", file.c_str());
+    logError(kTag, "%s: no such file", file.c_str());
     return std::nullopt;
   }
   return parse(*text, file);
@@ -203,7 +203,7 @@ std::optional<ParticleConfig> ParticleFile::parse(const std::string& text,
                                                   const std::string& name) {
   tinyxml2::XMLDocument document;
   if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    logDebug(kTag, "%s:%d: %s", name.c_str(), document.ErrorLineNum(), document.ErrorStr());
+    logError(kTag, "%s:%d: %s", name.c_str(), document.ErrorLineNum(), document.ErrorStr());
     return std::nullopt;
   }
   Reader reader(name);

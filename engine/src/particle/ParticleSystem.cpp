@@ -58,13 +58,13 @@ RefPtr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {
 bool ParticleSystem::init() {
   if (!Node::init()) return false;
   if (!config().isUsable()) {
-    logDebug(kTag, "the configuration makes no usable system");
+    logWarning(kTag, "the configuration makes no usable system");
     return false;
   }
   if (!config().texture.empty()) {
     texture_ = TextureCache::shared().add(config().texture);
     if (!texture_) {
-      logDebug(kTag, "%s: texture cannot be loaded", config().texture.c_str());
+      logWarning(kTag, "%s: texture cannot be loaded", config().texture.c_str());
       return false;
     }
   }

@@ -37,43 +37,43 @@ RefPtr<SpriteFrame> regionFrame(const tinyxml2::XMLElement& region,
 std::optional<AtlasFile> AtlasFile::read(const std::string& file) {
   const auto text = FileReader::shared().readText(file);
   if (!text) {
-    logDebug(kTag, "no atlas file '%s'", file.c_str());
+    logError(kTag, "no atlas file '%s'", file.c_str());
     return std::nullopt;
   }
   tinyxml2::XMLDocument document;
   if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-    logDebug(kTag, "%s:%d: %s", file.c_str(), document.ErrorLineNum(), document.ErrorStr());
+    logError(kTag, "%s:%d: %s", file.c_str(), document.ErrorLineNum(), document.ErrorStr());
     return std::nullopt;
   }
   const tinyxml2::XMLElement* root = document.RootElement();
   const char* image =
       root && std::string(root->Name()) == "atlas" ? root->Attribute("image") : nullptr;
   if (!image || !*image) {
-    logDebug(kTag, "%s: the root must be <atlas image=\"...\">", file.c_str());
+    logError(kTag, "%s: the root must be <atlas image=\"...\">", file.c_str());
     return std::nullopt;
   }
   const RefPtr<Texture> texture = TextureCache::shared().add(besideAtlas(file, image));
   if (!texture) {
-    logDebug(kTag, "%s: cannot load its image '%s'", file.c_str(), image);
+    logError(kTag, "%s: cannot load its image '%s'", file.c_str(), image);
     return std::nullopt;
   }
   AtlasFile atlas;
   for (const tinyxml2::XMLElement* region = root->FirstChildElement("region"); region;
        region = region->NextSiblingElement("region")) {
     if (atlas.frames_.size() == kMaxRegions) {
-      logDebug(kTag, "%s:%d: more than %zu regions", file.c_str(), region->GetLineNum(),
+      logError(kTag, "%s:%d: more than %zu regions", file.c_str(), region->GetLineNum(),
                kMaxRegions);
       return std::nullopt;
     }
     const char* name = region->Attribute("name");
     RefPtr<SpriteFrame> frame = name && *name ? regionFrame(*region, texture) : nullptr;
     if (!frame) {
-      logDebug(kTag, "%s:%d: a region needs a name and x, y, width, height inside the image",
+      logError(kTag, "%s:%d: a region needs a name and x, y, width, height inside the image",
                file.c_str(), region->GetLineNum());
       return std::nullopt;
     }
     if (!atlas.frames_.emplace(name, std::move(frame)).second) {
-      logDebug(kTag, "%s:%d: a second region '%s'", file.c_str(), region->GetLineNum(), name);
+      logError(kTag, "%s:%d: a second region '%s'", file.c_str(), region->GetLineNum(), name);
       return std::nullopt;
     }
   }

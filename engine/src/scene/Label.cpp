@@ -34,7 +34,7 @@ bool Label::setFont(const std::string& fontFile, float fontSize) {
   std::unique_ptr<TrueTypeFont> font =
       bytes ? TrueTypeFont::open(std::move(*bytes), fontSize) : nullptr;
   if (!font) {
-    logDebug("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
+    logWarning("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
     return false;
   }
   font_ = std::move(font);

@@ -15,12 +15,12 @@ RefPtr<Texture> TextureCache::add(const std::string& file) {
   if (auto found = textures_.find(file); found != textures_.end()) return found->second;
   const auto bytes = FileReader::shared().readBytes(file);
   if (!bytes) {
-    logDebug("texture", "no image file '%s'", file.c_str());
+    logWarning("texture", "no image file '%s'", file.c_str());
     return nullptr;
   }
   std::optional<Image> image = Image::decode(*bytes);
   if (!image) {
-    logDebug("texture", "'%s' is not an image", file.c_str());
+    logWarning("texture", "'%s' is not an image", file.c_str());
     return nullptr;
   }
   RefPtr<Texture> texture = Texture::create(std::move(*image));

@@ -188,8 +188,10 @@ bool readScrolling(LayoutReader& in, const XMLElement& e, ScrollView& view) {
 RefPtr<Widget> readScrollView(LayoutReader& in, const XMLElement& e) {
   RefPtr<ScrollView> view = ScrollView::create();
   ScrollDirection direction = ScrollDirection::Vertical;
-  if (!view || !in.checkAttributes(e, {"direction", "innerWidth", "innerHeight", "scrollBar"}) ||
-      !readCommon(in, e, *view) ||
+  bool paging = false;
+  if (!view ||
+      !in.checkAttributes(e, {"direction", "innerWidth", "innerHeight", "scrollBar", "paging"}) ||
+      !readCommon(in, e, *view) || !in.readBool(e, "paging", paging) ||
       !in.readChoice<ScrollDirection>(e, "direction",
                                       {{"horizontal", ScrollDirection::Horizontal},
                                        {"vertical", ScrollDirection::Vertical},
@@ -199,6 +201,7 @@ RefPtr<Widget> readScrollView(LayoutReader& in, const XMLElement& e) {
     return nullptr;
   }
   view->setDirection(direction);
+  view->setPagingEnabled(paging);
   return view;
 }
 
@@ -276,11 +279,11 @@ RefPtr<Widget> build(LayoutReader& in, const XMLElement& e, int depth) {
 RefPtr<Widget> LayoutLoader::load(const std::string& file) {
   const std::optional<std::string> text = FileReader::shared().readText(file);
   if (!text) {
-    logDebug("ui", "layout '%s' cannot be read", file.c_str());
+    logError("ui", "layout '%s' cannot be read", file.c_str());
     return nullptr;
   }
   if (text->size() > kMaxFileBytes) {
-    logDebug("ui", "layout '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
+    logError("ui", "layout '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
     return nullptr;
   }
   return loadFromString(*text, file);
@@ -289,7 +292,7 @@ RefPtr<Widget> LayoutLoader::load(const std::string& file) {
 RefPtr<Widget> LayoutLoader::loadFromString(const std::string& xml, const std::string& source) {
   tinyxml2::XMLDocument document;
   if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    logDebug("ui", "%s:%d: %s", source.c_str(), document.ErrorLineNum(), document.ErrorStr());
+    logError("ui", "%s:%d: %s", source.c_str(), document.ErrorLineNum(), document.ErrorStr());
     return nullptr;
   }
   LayoutReader in(source);

@@ -33,7 +33,7 @@ std::optional<uint8_t> parseHexByte(std::string_view two) {
 
 bool LayoutReader::fail(const tinyxml2::XMLElement* at, const std::string& what) {
   if (ok_) {
-    logDebug("ui", "%s:%d: %s", source_.c_str(), at ? at->GetLineNum() : 0, what.c_str());
+    logError("ui", "%s:%d: %s", source_.c_str(), at ? at->GetLineNum() : 0, what.c_str());
   }
   ok_ = false;
   return false;

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Renderer.h"
@@ -11,6 +12,17 @@ namespace {
 constexpr int kScrollBarZ = 1 << 20;
 constexpr float kScrollBarWidth = 4;
 constexpr Color4F kScrollBarColor{1, 1, 1, 0.5f};
+// A drag this far (in pages) moves on to the next page rather than back to the nearest one.
+constexpr float kPageTurn = 0.25f;
+
+// The page a drag settles on, from the fractional page it is at and the pages it went forwards
+// (negative: backwards); within 0 and `last`.
+float settledPage(float at, float moved, float last) {
+  float page = std::round(at);
+  if (moved >= kPageTurn) page = std::ceil(at);
+  if (moved <= -kPageTurn) page = std::floor(at);
+  return std::clamp(page, 0.0f, last);
+}
 
 float clampPercent(float percent) {
   return std::clamp(percent, 0.0f, 100.0f);
@@ -195,6 +207,35 @@ void ScrollView::beginDrag(Vec2 worldPoint) {
   dragging_ = false;
   dragStart_ = worldPoint;
   dragLast_ = worldPoint;
+  dragOrigin_ = inner_->position();
+}
+
+void ScrollView::endDrag() {
+  // A tap moves nothing and leaves a view where the code put it.
+  const bool moved = dragging_ && inner_->position() != dragOrigin_;
+  dragging_ = false;
+  if (moved && pagingEnabled_) startAutoScroll(pageTarget(), kPageSettleSeconds, true);
+}
+
+// Horizontally page k starts at x = -k * width; vertically the top end is at the lowest y and
+// page k at lowest + k * height.
+Vec2 ScrollView::pageTarget() const {
+  const Size view = contentSize();
+  const Vec2 low = minimumPosition();
+  const Vec2 now = inner_->position();
+  Vec2 target = now;
+  if (direction_ != ScrollDirection::Vertical && view.width > 0) {
+    const float page = settledPage(-now.x / view.width, (dragOrigin_.x - now.x) / view.width,
+                                   std::ceil(-low.x / view.width));
+    target.x = std::max(low.x, -page * view.width);
+  }
+  if (direction_ != ScrollDirection::Horizontal && view.height > 0) {
+    const float page =
+        settledPage((now.y - low.y) / view.height, (now.y - dragOrigin_.y) / view.height,
+                    std::ceil(-low.y / view.height));
+    target.y = std::min(0.0f, low.y + page * view.height);
+  }
+  return target;
 }
 
 void ScrollView::dragTo(Vec2 worldPoint) {
@@ -219,7 +260,7 @@ void ScrollView::childTouchMoved(const Touch& touch, Widget& child) {
 }
 
 void ScrollView::childTouchEnded() {
-  dragging_ = false;
+  endDrag();
 }
 
 bool ScrollView::onTouchBegan(const Touch& touch) {
@@ -235,12 +276,12 @@ void ScrollView::onTouchMoved(const Touch& touch) {
 }
 
 void ScrollView::onTouchEnded(const Touch& touch) {
-  dragging_ = false;
+  endDrag();
   Widget::onTouchEnded(touch);
 }
 
 void ScrollView::onTouchCancelled(const Touch& touch) {
-  dragging_ = false;
+  endDrag();
   Widget::onTouchCancelled(touch);
 }
 
@@ -249,6 +290,7 @@ void ScrollView::copyFrom(const Widget& other) {
   const auto& source = static_cast<const ScrollView&>(other);
   direction_ = source.direction_;
   scrollBarEnabled_ = source.scrollBarEnabled_;
+  pagingEnabled_ = source.pagingEnabled_;
   inner_->setContentSize(source.inner_->contentSize());
   setInnerContainerPosition(source.inner_->position());
 }

@@ -23,7 +23,7 @@ const engine::Vec2 kLeft{-1.0f, 0.0f};
 engine::RefPtr<Enemy> Enemy::CreateEnemy(int id) {
   const sEnemyInfo* info = DataCenter::GetInstance()->GetEnemyInfo(id);
   if (info == nullptr) {
-    engine::logDebug("battle", "Config/EnemyConfig.xml: no enemy has the id %d", id);
+    engine::logWarning("battle", "Config/EnemyConfig.xml: no enemy has the id %d", id);
     return nullptr;
   }
   switch (info->type) {
@@ -46,8 +46,8 @@ engine::RefPtr<Enemy> Enemy::CreateEnemy(int id) {
     case 9:
       return Enemy9::create(info);
     default:
-      engine::logDebug("battle", "Config/EnemyConfig.xml: enemy %d has the kind %d, not 1-9", id,
-                       info->type);
+      engine::logWarning("battle", "Config/EnemyConfig.xml: enemy %d has the kind %d, not 1-9", id,
+                         info->type);
       return nullptr;
   }
 }

@@ -50,7 +50,7 @@ struct sAttack {
   std::array<sShot, kMaxShots> fire2;
   size_t fire2Count = 0;
   // Effect: its name, where it plays, and whether each of its events spends a bullet.
-  const char* effect = nullptr;
+  const char* effect = "";
   engine::Vec2 effectPoint;
   bool effectSpends = false;
 };
@@ -138,8 +138,8 @@ engine::RefPtr<engine::Armature> BuildArmature(int type) {
     armature = factory.build(name, name);
   }
   if (!armature) {
-    engine::logDebug("battle", "%s: builds no armature '%s'; no unit of type %d", skeleton.c_str(),
-                     name.c_str(), type);
+    engine::logWarning("battle", "%s: builds no armature '%s'; no unit of type %d",
+                       skeleton.c_str(), name.c_str(), type);
   }
   return armature;
 }
@@ -221,9 +221,8 @@ void UnitKind<Type>::SetState(int state) {
   if (effect) {
     effect->setPosition(attack.effectPoint);
     // The effect is the unit's child, so its events never outlive the unit.
-    const bool spends = attack.effectSpends;
-    effect->setEventCallFunc([this, spends](ParticleBase*, const std::string&) {
-      if (spends) CostBullet(1);
+    effect->setEventCallFunc([this](ParticleBase*, const std::string&) {
+      if (AttackOf(Type).effectSpends) CostBullet(1);
       StrikeRay(GetInfo()->damage);
     });
     addChild(effect);

@@ -79,4 +79,26 @@ TEST(FileReader, ExistsOnlyForFilesOnTheSearchPaths) {
   EXPECT_FALSE(reader.exists(""));
 }
 
+TEST(FileReader, OverlayFilesAreReadBeforeTheDiskUntilCleared) {
+  TestFolder folder;
+  folder.write("assets/Config/stage.xml", "on disk");
+  FileReader reader;
+  reader.setSearchPaths({folder.path("assets")});
+  reader.setOverlayFile("Config/stage.xml", {'o', 'l', 'd'});
+  reader.setOverlayFile("Config/stage.xml", {'h', 'e', 'l', 'd'});
+  reader.setOverlayFile("Config/held-only.xml", {});
+
+  EXPECT_EQ(reader.readText("Config/stage.xml"), "held");
+  EXPECT_EQ(reader.readBytes("Config/stage.xml"), (std::vector<uint8_t>{'h', 'e', 'l', 'd'}));
+  EXPECT_TRUE(reader.exists("Config/held-only.xml"));
+  EXPECT_EQ(reader.readText("Config/held-only.xml"), "");
+  // Held files have no place on disk.
+  EXPECT_EQ(reader.fullPath("Config/held-only.xml"), std::nullopt);
+  EXPECT_EQ(reader.fullPath("Config/stage.xml"), folder.path("assets/Config/stage.xml"));
+
+  reader.clearOverlay();
+  EXPECT_EQ(reader.readText("Config/stage.xml"), "on disk");
+  EXPECT_FALSE(reader.exists("Config/held-only.xml"));
+}
+
 }  // namespace

@@ -410,6 +410,25 @@ TEST(SettingsStore, DamagedFileThatCannotBePutAsideStaysWhereItIs) {
   EXPECT_EQ(readFile(file), std::string(4096, 'x'));
 }
 
+// The fixture is a sound SQLite file of another program: settings(name TEXT, data BLOB), one row.
+TEST(SettingsStore, ADatabaseOfAnotherShapeIsLeftAlone) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  const std::string foreign =
+      readFile(std::string(VARNOK_TEST_FIXTURES) + "/settings/foreign-table.db");
+  ASSERT_FALSE(foreign.empty());
+  writeFile(file, foreign);
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_EQ(store->keeping(), SettingsKeeping::Memory);
+  EXPECT_FALSE(store->wasRecovered());
+  EXPECT_EQ(store->warning(), file +
+                                  " cannot be used (its settings table is not the game's): "
+                                  "settings are kept in memory only");
+  EXPECT_TRUE(store->setInt("gold", 2));
+  store.reset();
+  EXPECT_EQ(readFile(file), foreign);
+}
+
 TEST(SettingsStore, FileHeldByAnotherProcessIsReadIntoMemory) {
   TestFolder folder;
   const std::string file = folder.path("settings.db");

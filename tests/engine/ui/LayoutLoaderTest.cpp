@@ -105,7 +105,7 @@ TEST_F(LayoutLoaderTest, ReadsEveryAttributeOfEachKind) {
   <image name="img" file="UI/Test/card.png"/>
   <progressBar name="bar" image="UI/Test/bar.png" percent="40" direction="rightToLeft"/>
   <scrollView name="scroll" direction="both" width="50" height="50" innerWidth="200"
-              innerHeight="300" scrollBar="false"/>
+              innerHeight="300" scrollBar="false" paging="true"/>
   <listView name="list" direction="horizontal" itemMargin="6" width="50" height="50">
     <node name="first" width="10" height="10"/>
     <node name="second" width="10" height="10"/>
@@ -172,6 +172,7 @@ TEST_F(LayoutLoaderTest, ReadsEveryAttributeOfEachKind) {
   EXPECT_EQ(scroll->direction(), ScrollDirection::Both);
   EXPECT_EQ(scroll->innerContainerSize(), Size(200, 300));
   EXPECT_FALSE(scroll->isScrollBarEnabled());
+  EXPECT_TRUE(scroll->isPagingEnabled());
 
   auto* list = findByName<ListView>(root.get(), "list");
   ASSERT_NE(list, nullptr);

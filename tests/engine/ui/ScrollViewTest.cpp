@@ -84,6 +84,50 @@ TEST_F(ScrollViewTest, FollowsTheFingerWithinItsBounds) {
   release();
 }
 
+TEST_F(ScrollViewTest, WithPagingAReleasedDragSettlesOnAPage) {
+  RefPtr<ScrollView> view = addHorizontal();
+  view->setPagingEnabled(true);
+  const int settle = static_cast<int>(ScrollView::kPageSettleSeconds * 60) + 2;
+  // From page 0: (finger from, finger to, where the drag settles).
+  const struct {
+    float from, to, settled;
+  } drags[] = {
+      {250, 200, 0},      // a sixth of a page: back
+      {250, 160, -300},   // beyond a quarter: on to the next page
+      {250, 10, -300},    // most of a page: the next page
+      {280, -100, -600},  // beyond a page and a quarter: two pages on
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.to);
+    view->jumpToPercentHorizontal(0);
+    press({d.from, 250});
+    moveTo({d.to, 250});
+    release();
+    EXPECT_TRUE(view->isAutoScrolling());
+    step(settle);
+    EXPECT_EQ(view->innerContainerPosition(), Vec2(d.settled, 0));
+  }
+  // Backwards from the last page, and a tap that leaves a code-placed view alone.
+  press({100, 250});
+  moveTo({180, 250});
+  release();
+  step(settle);
+  EXPECT_EQ(view->innerContainerPosition(), Vec2(-300, 0));
+  view->jumpToPercentHorizontal(25);
+  press({100, 250});
+  release();
+  step(settle);
+  EXPECT_EQ(view->innerContainerPosition(), Vec2(-150, 0));
+
+  // Without paging a drag stays where the finger left it.
+  view->setPagingEnabled(false);
+  press({250, 250});
+  moveTo({160, 250});
+  release();
+  EXPECT_FALSE(view->isAutoScrolling());
+  EXPECT_EQ(view->innerContainerPosition(), Vec2(-240, 0));
+}
+
 TEST_F(ScrollViewTest, ADragFromAButtonCancelsItsPressAndScrolls) {
   RefPtr<ScrollView> view = addHorizontal();
   RefPtr<Button> button = Button::create("UI/Test/btn.png");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/LogoScene.h"
+#include "engine/base/Log.h"
 #include "game/app/StartUpTest.h"
 
 namespace {
@@ -12,10 +13,12 @@ namespace {
 class GameAppTest : public startup::StartUpTest {};
 
 TEST(GameApp, TheHookLogsItsNameAndMakesOneApplication) {
+  engine::setVerboseLogging(true);
   ::testing::internal::CaptureStderr();
   engine::Application* first = VarnokAppInit();
   engine::Application* second = VarnokAppInit();
   const std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setVerboseLogging(false);
   EXPECT_NE(log.find("VarnokAppInit"), std::string::npos) << log;
   ASSERT_NE(dynamic_cast<GameApp*>(first), nullptr);
   EXPECT_EQ(first, second);

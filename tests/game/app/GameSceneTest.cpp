@@ -27,6 +27,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "fx/ParticleManager.h"
+#include "game/guide/GuidProgress.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
 #include "support/LockHolder.h"
@@ -94,6 +95,7 @@ class GameSceneTest : public engine::testing::EngineTest {
     UIManager::ResetForTest();
     SaveDataCenter::ResetForTest();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    guid_test::StoreGuidOver();
     ASSERT_TRUE(SaveDataCenter::GetInstance()->Create());
   }
   static SaveDataCenter& save() { return *SaveDataCenter::GetInstance(); }

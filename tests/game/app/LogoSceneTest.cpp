@@ -103,7 +103,23 @@ TEST_F(LogoSceneTest, ALogoStillLoadingClaimsNoTouch) {
 TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
   const std::string broken = CopyAssets();
   std::filesystem::remove(broken + "/Config/UnitConfig.xml");
-  for (const std::string& assets : {folder_.path("empty"), broken}) {
+  // The first file read, cut in half.
+  const std::string strings = engine::FileReader::shared()
+                                  .readText(startup::kAssets + "/Config/StringResConfig.xml")
+                                  .value_or("");
+  ASSERT_FALSE(strings.empty());
+  folder_.write("cut/Config/StringResConfig.xml", strings.substr(0, strings.size() / 2));
+  // Each with the reason the logo gives: the first file at fault, with its line when it is XML.
+  const struct {
+    std::string assets;
+    std::string file, reason;
+  } cases[] = {
+      {folder_.path("empty"), "Config/StringResConfig.xml: ", "no such file"},
+      {broken, "Config/UnitConfig.xml: ", "no such file"},
+      {folder_.path("cut"), "Config/StringResConfig.xml:", ": Error=XML_ERROR_"},
+  };
+  for (const auto& c : cases) {
+    const std::string& assets = c.assets;
     SCOPED_TRACE(assets);
     ResetAll();
     audio_->clearCalls();
@@ -113,6 +129,8 @@ TEST_F(LogoSceneTest, AFailingConfigurationLeavesTheLogoWithNothingAfterIt) {
     auto* logo = Running<LogoScene>();
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->IsLoaded());
+    EXPECT_EQ(logo->GetLoadError().rfind(c.file, 0), 0u) << logo->GetLoadError();
+    EXPECT_NE(logo->GetLoadError().find(c.reason), std::string::npos) << logo->GetLoadError();
     EXPECT_FALSE(logo->OnTouchBegan({}));
     EXPECT_FALSE(engine::SettingsStore::shared().contains(SaveDataCenter::kGlobalDataKey));
     EXPECT_TRUE(SoundManager::GetInstance()->GetSoundList().empty());

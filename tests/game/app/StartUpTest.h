@@ -26,6 +26,7 @@
 #include "engine/scene/TextureCache.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
+#include "game/guide/GuidProgress.h"
 #include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/TestFolder.h"
@@ -56,6 +57,7 @@ class StartUpTest : public ::testing::Test {
     audio_ = audio.get();
     engine::AudioEngine::setShared(std::move(audio));
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    guid_test::StoreGuidOver();
   }
   void TearDown() override {
     ResetAll();

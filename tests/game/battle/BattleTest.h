@@ -18,6 +18,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "fx/ParticleManager.h"
+#include "game/guide/GuidProgress.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
@@ -61,9 +62,7 @@ class BattleTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The fixtures first; the shipped content behind them brings the HUD's layouts.
-    engine::FileReader::shared().setSearchPaths(
-        {std::string(VARNOK_TEST_FIXTURES) + "/battle", VARNOK_TEST_ASSETS});
+    engine::FileReader::shared().setSearchPaths(SearchPaths());
     engine::Random::shared().seed(kSeed);
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
@@ -71,6 +70,7 @@ class BattleTest : public engine::testing::EngineTest {
     SaveDataCenter::ResetForTest();
     engine::ArmatureFactory::shared().removeAllData();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    guid_test::StoreGuidOver();
     ASSERT_TRUE(DataCenter::GetInstance()->Create());
     ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
     ASSERT_TRUE(SaveDataCenter::GetInstance()->Create());
@@ -86,6 +86,11 @@ class BattleTest : public engine::testing::EngineTest {
     WndBase::SetBattleSceneHook(nullptr);
     engine::SettingsStore::setShared(nullptr);
     engine::FileReader::shared().setSearchPaths({});
+  }
+
+  // The fixtures first; the shipped content behind them brings the HUD's layouts.
+  virtual std::vector<std::string> SearchPaths() const {
+    return {std::string(VARNOK_TEST_FIXTURES) + "/battle", VARNOK_TEST_ASSETS};
   }
 
   // Runs the stage's battle, past its first frame, with no waves: the field holds only what the

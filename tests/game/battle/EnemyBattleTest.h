@@ -17,6 +17,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "fx/ParticleManager.h"
+#include "game/guide/GuidProgress.h"
 #include "save/SaveDataCenter.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
@@ -59,6 +60,7 @@ class EnemyBattleTest : public engine::testing::EngineTest {
     UIManager::ResetForTest();
     SaveDataCenter::ResetForTest();
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    guid_test::StoreGuidOver();
     ASSERT_TRUE(SaveDataCenter::GetInstance()->Create());
     LoadEnemySkeletons();
   }

@@ -122,6 +122,7 @@ TEST(SaveEvents, AnEventThatGivesUpLeavesNoTrace) {
   EventCounter changed("EVENT_GLOBALDATA_CHANGE");
   EventCounter replaced("replaceUnit");
 
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(center->RunTransaction([center] {
     const bool saved = center->SetMaxStageIndex(3) && center->ReplaceUnit(1000, 1001) &&
                        center->SetStageStar(2, 3);
@@ -134,6 +135,7 @@ TEST(SaveEvents, AnEventThatGivesUpLeavesNoTrace) {
         center->RunTransaction([center] { return !center->ReplaceUnit(2000, 2001); });
     return star && !inner;
   }));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "giving up is no failure to report";
   EXPECT_TRUE(Progress::Of(center) == before);
   EXPECT_EQ(changed.count, 0);
   EXPECT_EQ(replaced.count, 0);

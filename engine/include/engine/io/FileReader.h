@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,12 @@ namespace engine {
 // to each search path as it is; an absolute path is used as it is. With no search paths, relative
 // paths are taken from the working directory. Only regular files (or links to them) count.
 //
-// Main thread only for setSearchPaths() and addSearchPath(); the readers are const and may run
-// on any thread while the paths stay unchanged.
+// Files may also be held in memory (the overlay), for tests and fuzzing that feed loaders without
+// touching the disk: an overlay file is found by exactly the path it was given under, before any
+// search path, by exists() and the readers; it has no fullPath() on disk.
+//
+// Main thread only for setSearchPaths(), addSearchPath() and the overlay's setters; the readers
+// are const and may run on any thread while the paths and the overlay stay unchanged.
 class FileReader {
  public:
   // The process-wide reader that the engine's loaders use.
@@ -24,7 +29,11 @@ class FileReader {
   void addSearchPath(std::string path);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-  // The path of the first place that holds the file; nullopt when none does.
+  // Replaces the overlay file at `path` (or adds it).
+  void setOverlayFile(const std::string& path, std::vector<uint8_t> bytes);
+  void clearOverlay();
+
+  // The path of the first place on disk that holds the file; nullopt when none does.
   std::optional<std::string> fullPath(const std::string& path) const;
   bool exists(const std::string& path) const;
 
@@ -35,6 +44,7 @@ class FileReader {
 
  private:
   std::vector<std::string> searchPaths_;
+  std::map<std::string, std::vector<uint8_t>> overlay_;
 };
 
 }  // namespace engine

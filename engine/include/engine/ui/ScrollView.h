@@ -14,6 +14,8 @@ class ScrollView : public Widget {
   // A drag of a touch that began on a widget inside becomes a scroll past this many design
   // units from where it began.
   static constexpr float kDragThreshold = 10;
+  // With paging on, how long a released drag takes to settle on its page.
+  static constexpr float kPageSettleSeconds = 0.25f;
 
   // Direction vertical, inner size the view's, scroll bar shown; touch on, anchor (0, 0).
   static RefPtr<ScrollView> create();
@@ -53,6 +55,13 @@ class ScrollView : public Widget {
   void setScrollBarEnabled(bool enabled);
   bool isScrollBarEnabled() const { return scrollBarEnabled_; }
 
+  // Pages are the view's own size, counted from the left (top) end of the content. With paging
+  // on, a drag that ends settles on a page with an attenuated scroll: the nearest one, or after a
+  // drag of a quarter page or more, the next one in the drag's direction. Code-driven scrolls
+  // and jumps stay where they are sent. Off by default.
+  void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+  bool isPagingEnabled() const { return pagingEnabled_; }
+
   void setContentSize(Size size) override;
   void update(float dt) override;
   // Clips the drawing of everything inside to the view's box.
@@ -81,6 +90,9 @@ class ScrollView : public Widget {
   Vec2 minimumPosition() const;
   void beginDrag(Vec2 worldPoint);
   void dragTo(Vec2 worldPoint);
+  void endDrag();
+  // Where a drag from dragOrigin_ to the present position settles (see setPagingEnabled).
+  Vec2 pageTarget() const;
   void startAutoScroll(Vec2 target, float seconds, bool attenuated);
   void stopAutoScroll();
   void refreshScrollBar();
@@ -89,10 +101,12 @@ class ScrollView : public Widget {
   RefPtr<Node> inner_;
   RefPtr<DrawNode> scrollBar_;
   bool scrollBarEnabled_ = true;
+  bool pagingEnabled_ = false;
 
   bool dragging_ = false;
   Vec2 dragStart_;
   Vec2 dragLast_;
+  Vec2 dragOrigin_;  // the inner position where the drag began
 
   bool autoScrolling_ = false;
   bool attenuated_ = false;

@@ -1,0 +1,28 @@
+# cmake -DNM=<nm> -DLIBRARY=<libvarnok.so> -DEXPECTED=<names;...> -P CheckExports.cmake
+# Fails unless the library's dynamic symbol table defines exactly the expected names.
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
+                RESULT_VARIABLE result OUTPUT_VARIABLE table ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} cannot read ${LIBRARY}: ${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${table}")
+set(defined "")
+foreach(line IN LISTS lines)
+  # "name type value size": the first field is the symbol's name.
+  if(line MATCHES "^([^ ]+) ")
+    list(APPEND defined ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(SORT defined)
+set(expected ${EXPECTED})
+list(SORT expected)
+if(NOT defined STREQUAL expected)
+  set(extra ${defined})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
+  if(defined)
+    list(REMOVE_ITEM missing ${defined})
+  endif()
+  message(FATAL_ERROR "${LIBRARY} exports the wrong names.\n  unexpected: ${extra}\n  missing: ${missing}")
+endif()
+message(STATUS "${LIBRARY} exports exactly: ${defined}")
