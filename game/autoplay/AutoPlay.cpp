@@ -6,9 +6,20 @@
 #include "config/DataCenter.h"
 #include "engine/core/Core.h"
 #include "engine/schedule/Scheduler.h"
+#include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/BattleWnd.h"
 #include "ui/UIManager.h"
+
+namespace {
+
+void FinishGuide() {
+  GuidManager::SetGuidStep(GuidManager::s_nStepSlid);
+  GuidManager::SetGuidFlag(GuidManager::s_nFlagPickMoney);
+  GuidManager::SetGuidFlag(GuidManager::s_nFlagReload);
+}
+
+}  // namespace
 
 std::string FormatStageResult(const sStageResult& result) {
   char line[160];
@@ -52,8 +63,8 @@ void AutoPlay::Frame() {
     return;
   }
   if (core.runningScene() != m_battle.get()) return;
-  if (m_battle->GetGameState() != GameScene::s_nStatePlaying ||
-      m_battle->GetTime() >= s_fTimeLimit) {
+  // Counted in frames: a battle held still (a guide's tip nobody answers) ends all the same.
+  if (m_battle->GetGameState() != GameScene::s_nStatePlaying || ++m_battleFrames > s_nFrameLimit) {
     Finish(*m_battle);
     return;
   }
@@ -61,7 +72,12 @@ void AutoPlay::Frame() {
 }
 
 void AutoPlay::CloseEndWindows() {
-  if (++m_frame % BattleBot::s_nFramesPerTouch != 0) return;
+  if (++m_frame > s_nStartFrames) {
+    std::fprintf(stderr, "varnok: autoplay: the battle's end windows do not lead to the menu\n");
+    Stop(true);
+    return;
+  }
+  if (m_frame % BattleBot::s_nFramesPerTouch != 0) return;
   engine::Node* canvas = UIManager::GetInstance()->GetCanvas();
   // The unlock window's button first: the result window shows after it.
   for (const char* name : {"btnConfirm", "btnConfrim"}) {
@@ -79,6 +95,8 @@ void AutoPlay::Start() {
     Stop(true);
     return;
   }
+  // A player past the first battles, or one who only watches, has no lessons left.
+  if (m_plan.idle || m_plan.roster != eRoster::Start) FinishGuide();
   if (!PrepareRoster(m_plan.roster, m_stage)) {
     Stop(true);
     return;
@@ -94,6 +112,7 @@ bool AutoPlay::EnterStage(int stage) {
     return false;
   }
   m_battle = battle;
+  m_battleFrames = 0;
   m_bot.emplace(m_plan.idle);
   engine::Core::instance().replaceScene(battle);
   return true;
@@ -113,6 +132,7 @@ void AutoPlay::Finish(GameScene& battle) {
   std::fprintf(m_out, "%s\n", FormatStageResult(result).c_str());
   std::fflush(m_out);
   m_last = result;
+  m_frame = 0;
   ++m_battles;
 }
 

@@ -36,9 +36,9 @@ std::string FormatStageResult(const sStageResult& result);
 
 class AutoPlay : public engine::Application {
  public:
-  // A battle not over after this many seconds counts as lost.
-  static constexpr float s_fTimeLimit = 1200;
-  // Frames that start-up may take to reach the menu.
+  // A battle not over after this many frames (20 minutes) counts as lost.
+  static constexpr int s_nFrameLimit = 20 * 60 * 60;
+  // Frames that start-up, or the way back from a battle, may take to reach the menu.
   static constexpr int s_nStartFrames = 1800;
   // A campaign gives up after losing one stage this many times in a row.
   static constexpr int s_nAttempts = 3;
@@ -79,6 +79,7 @@ class AutoPlay : public engine::Application {
   int m_stage = 0;
   int m_attempt = 0;
   int m_frame = 0;
+  int m_battleFrames = 0;
   TouchPad m_finger;
   int m_battles = 0;
   bool m_failed = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Core.h"
 #include "engine/ui/Widget.h"
 #include "fx/ParticleBase.h"
+#include "guide/GuidManager.h"
 #include "ui/BattleWnd.h"
 
 namespace {
@@ -56,12 +57,25 @@ void BattleBot::Play(GameScene& battle, BattleWnd& hud) {
   m_itemWait -= dt;
   m_fullWait -= dt;
   if (++m_frame % s_nFramesPerTouch != 0) return;
+  if (FollowGuide()) return;
   if (hud.GetSelectedCard() >= 0) {
     PlaceSelected(hud);
     return;
   }
   if (ReloadEmpty(hud) || FireItem(battle, hud) || SweepCoins(battle, hud)) return;
   SelectCard(hud);
+}
+
+bool BattleBot::FollowGuide() {
+  const GuidManager* guide = GuidManager::GetInstance();
+  if (guide == nullptr || !guide->IsGaming() || guide->GetPhase() == GuidManager::s_nPhaseNone ||
+      guide->GetTouchAreas().empty()) {
+    return false;
+  }
+  // The tip points at the spot to touch; the guide does the taught action itself.
+  const engine::Rect& area = guide->GetTouchAreas().front();
+  m_finger.Tap({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
+  return true;
 }
 
 bool BattleBot::PlaceSelected(BattleWnd& hud) {

@@ -2,7 +2,8 @@
 // HUD's cards, price, money and item counts, the unit positions and their marks, where the
 // enemies and coins are, which fighters show the reload sign) and acts only by touching the
 // screen: fill the open lanes front to back with the dearest card the money allows, reload empty
-// fighters, sweep up coins, and fire an item when an enemy nears the left edge.
+// fighters, sweep up coins, and fire an item when an enemy nears the left edge. While the first
+// battles' guide shows a tip, it touches the spot the tip points at, as a new player does.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,8 @@ class BattleBot {
   int GetItemsUsed() const { return m_itemsUsed; }
 
  private:
+  // A lesson of the guide waits for a touch on its tip's spot.
+  bool FollowGuide();
   bool PlaceSelected(BattleWnd& hud);
   bool ReloadEmpty(BattleWnd& hud);
   bool FireItem(GameScene& battle, BattleWnd& hud);
