@@ -134,15 +134,13 @@ void AutoPlay::Finish(GameScene& battle) {
   m_last = result;
   m_frame = 0;
   ++m_battles;
+  // One stage's run ends with its line; a campaign goes back through the windows.
+  if (!m_plan.campaign) Stop(false);
 }
 
 void AutoPlay::Next() {
   const bool won = m_last->won;
   m_last.reset();
-  if (!m_plan.campaign) {
-    Stop(false);
-    return;
-  }
   if (won) {
     BuyUpgrades();
     m_attempt = 0;
