@@ -1,6 +1,7 @@
 // The battle's collision tests: one overlap or ray test per call for each pair of shape kinds,
-// and one frame of a crowded battle (every bullet against every enemy, every unit's ray over
-// every enemy), which the game does without a spatial index.
+// and one frame of a crowded battle: every bullet against the enemies, every unit's ray over
+// them. Where the tree has a broad phase the frame fills it with the enemies and asks it for
+// candidates first; built against an older tree (bench/compare.sh) it tests every pair.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -11,6 +12,11 @@
 #include "battle/ColliderShape.h"
 #include "battle/Thing.h"
 #include "engine/core/Core.h"
+
+#if __has_include("battle/BroadPhase.h")
+#include "battle/BroadPhase.h"
+#define VARNOK_BENCH_BROAD_PHASE 1
+#endif
 
 namespace {
 
@@ -93,6 +99,29 @@ void BM_BattleFrame(benchmark::State& state) {
   }
 
   std::vector<RayCastInfo> hits;
+#ifdef VARNOK_BENCH_BROAD_PHASE
+  BroadPhase grid;
+  std::vector<Thing*> candidates;
+  for (auto _ : state) {
+    int touching = 0;
+    grid.Clear();
+    for (const RefPtr<Thing>& enemy : enemies) grid.AddThing(enemy.get());
+    for (const RefPtr<Thing>& bullet : bullets) {
+      candidates.clear();
+      grid.QueryThing(bullet.get(), &candidates);
+      for (Thing* enemy : candidates) touching += ColliderShape::ColliderThing(bullet.get(), enemy);
+    }
+    for (Vec2 start : rayStarts) {
+      candidates.clear();
+      grid.QueryRay(start, {1, 0}, 600, &candidates);
+      for (Thing* enemy : candidates) {
+        hits.clear();
+        touching += ColliderShape::RayCastThing(start, {1, 0}, enemy, 600, &hits);
+      }
+    }
+    benchmark::DoNotOptimize(touching);
+  }
+#else
   for (auto _ : state) {
     int touching = 0;
     for (const RefPtr<Thing>& bullet : bullets) {
@@ -108,6 +137,7 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(touching);
   }
+#endif
   state.counters["tests"] = 300 * 60 + 12 * 60;
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "DesktopJava.h"
+#include "RunJournal.h"
 #include "StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/Window.h"
-#include "engine/base/Random.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
@@ -23,7 +23,6 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/scene/Renderer.h"
 
 namespace varnok {
 namespace {
@@ -127,6 +126,29 @@ void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
   }
 }
 
+// The settings store of the run: a replay's lives in memory, filled with the journal's values,
+// so that playing it back never touches the stored progress.
+std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
+                                                    const sJournal* replay) {
+  if (!replay) return engine::SettingsStore::open(dataDir + "/settings.db");
+  std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
+  for (const engine::SettingsEntry& entry : replay->save) store->setEntry(entry);
+  return store;
+}
+
+// Gives the frame its input (the window's, the scripted taps, a replay's) and steps it; false
+// when a replay reached another state than its journal.
+bool stepFrame(uint64_t frame, engine::Application& application, engine::EventPump* events,
+               RunJournal& journal, const std::vector<ScriptedTap>& taps) {
+  journal.beforeFrame(frame);
+  if (events) events->pump(&application);
+  tapAt(taps, frame);
+  engine::Core& core = engine::Core::instance();
+  journal.deliver(frame, core.events());
+  core.step(static_cast<float>(core.frameInterval()));
+  return journal.afterFrame(frame);
+}
+
 }  // namespace
 
 int Player::run(engine::Application& application) {
@@ -145,16 +167,18 @@ int Player::run(engine::Application& application) {
   std::vector<std::string> searchPaths{options_.assets};
   if (options_.assets != VARNOK_DEFAULT_ASSETS) searchPaths.emplace_back(VARNOK_DEFAULT_ASSETS);
   engine::FileReader::shared().setSearchPaths(std::move(searchPaths));
-  engine::SettingsStore::setShared(engine::SettingsStore::open(options_.dataDir + "/settings.db"));
-  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+  engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
+  RunJournal journal(options_, replay_);
+  if (!journal.start(core.events())) return 1;
+  const std::optional<uint64_t> frames = journal.frames();
 
   const int width = static_cast<int>(kDesign.width) * options_.scale;
   const int height = static_cast<int>(kDesign.height) * options_.scale;
   std::optional<Output> output = openOutput(options_, width, height);
   if (!output) return 1;
-  engine::NullRenderer nothing;
   engine::Canvas* canvas = output->canvas;
-  core.setRenderer(canvas ? &canvas->renderer() : &nothing);
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  core.setRenderer(canvas ? &canvas->renderer() : nullptr);
   core.setFrameSize(canvas ? canvas->outputSize()
                            : engine::Size(static_cast<float>(width), static_cast<float>(height)));
   std::unique_ptr<engine::EventPump> events =
@@ -169,14 +193,12 @@ int Player::run(engine::Application& application) {
 
   // Every frame advances by the frame interval, so a run of N frames is the same picture with
   // or without a window; the window's loop only waits to keep that pace.
-  FramePacer pacer(output->window != nullptr, core.frameInterval());
+  FramePacer pacer(output->window != nullptr, core.frameInterval() / options_.speed);
   bool saved = options_.screenshot.empty();
-  for (uint64_t frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-    if (events) events->pump(&application);
-    tapAt(options_.taps, frame);
-    core.step(static_cast<float>(core.frameInterval()));
-    const bool stopping = core.hasEnded() || StopSignals::requested();
-    const bool last = stopping || (options_.frames && frame + 1 == *options_.frames);
+  for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
+    const bool stepped = stepFrame(frame, application, events.get(), journal, options_.taps);
+    const bool stopping = !stepped || core.hasEnded() || StopSignals::requested();
+    const bool last = stopping || (frames && frame + 1 == *frames);
     if (last && canvas && !saved) {
       saved = canvas->saveScreenshot(options_.screenshot);
       if (!saved) break;
@@ -186,6 +208,7 @@ int Player::run(engine::Application& application) {
     if (stopping) break;
     pacer.wait();
   }
+  journal.end();
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
   core.setRenderer(nullptr);
@@ -196,7 +219,7 @@ int Player::run(engine::Application& application) {
                  options_.screenshot.c_str());
     return 1;
   }
-  return 0;
+  return journal.exitCode();
 }
 
 }  // namespace varnok

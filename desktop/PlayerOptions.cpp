@@ -77,6 +77,14 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     const std::optional<ScriptedTap> tap = parseTap(value);
     if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
     options.taps.push_back(*tap);
+  } else if (flag == "--speed") {
+    const auto speed = number<int>(value, 1, 64);
+    if (!speed) return "--speed takes a whole number from 1 to 64";
+    options.speed = *speed;
+  } else if (flag == "--record") {
+    options.record = value;
+  } else if (flag == "--replay") {
+    options.replay = value;
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -122,6 +130,13 @@ std::optional<std::string> misplacedFlag(const PlayerOptions& options, bool rost
   if (options.campaign && rosterGiven) {
     return "--campaign starts with a new player's roster: leave out --roster";
   }
+  if (!options.replay.empty() &&
+      (options.stage || !options.taps.empty() || options.seed || !options.record.empty())) {
+    return "--replay takes its seed, stage and input from the journal";
+  }
+  if (options.autoplay && (!options.replay.empty() || !options.record.empty())) {
+    return "--record and --replay do not go with --autoplay";
+  }
   return std::nullopt;
 }
 
@@ -160,6 +175,10 @@ std::string playerUsage() {
          "                    column) as the battle begins; may be given again\n"
          "  --tap X,Y@F       a touch at the design point (X,Y), y up, before frame F is\n"
          "                    stepped (frames count from 0); may be given again\n"
+         "  --record FILE     write the journal of the run (its inputs and state digests) to FILE\n"
+         "  --replay FILE     play a journal back, checking its digests: exit 2 when it cannot\n"
+         "                    be played, 3 when the game runs differently\n"
+         "  --speed K         a windowed replay at K x the normal pace (default 1)\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
          "  --autoplay        the built-in player plays stage 0, or --stage N, and writes one\n"
          "                    line per battle on stdout; on a fresh data directory (a\n"
@@ -183,7 +202,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
-        flag != "--tap" && flag != "--roster") {
+        flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed" &&
+        flag != "--roster") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");

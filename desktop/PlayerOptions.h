@@ -43,6 +43,12 @@ struct PlayerOptions {
   // The built-in player without --data-dir: a fresh folder for the run, removed after it.
   bool scratchDataDir = false;
   std::vector<ScriptedTap> taps;
+  // The journal the run writes; empty: none.
+  std::string record;
+  // The journal the run plays back; empty: none.
+  std::string replay;
+  // A windowed replay's pace in times the normal speed.
+  int speed = 1;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "DataDirLock.h"
 #include "DemoApplication.h"
@@ -17,6 +19,9 @@
 #include "app/AppInit.h"
 #include "autoplay/AutoPlay.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileReader.h"
+#include "journal/DataDigest.h"
+#include "journal/Journal.h"
 
 namespace {
 
@@ -59,8 +64,36 @@ int playAutoplay(const varnok::PlayerOptions& options, engine::Application& game
   plan.roster = options.roster;
   plan.idle = options.idle;
   AutoPlay autoplay(game, plan);
-  const int code = varnok::Player(options).run(autoplay);
+  const int code = varnok::Player(options, nullptr).run(autoplay);
   return autoplay.failed() ? 2 : code;
+}
+
+// The journal to play back, with the stage it starts from put into the options; none, with the
+// reason on stderr, when it cannot be played against these data files.
+std::optional<sJournal> loadReplay(varnok::PlayerOptions& options) {
+  const std::optional<std::vector<uint8_t>> bytes =
+      engine::FileReader::shared().readBytes(options.replay);
+  if (!bytes) {
+    std::fprintf(stderr, "varnok: cannot read the journal %s\n", options.replay.c_str());
+    return std::nullopt;
+  }
+  sJournalRead read =
+      ParseJournal(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!read.journal) {
+    std::fprintf(stderr, "varnok: cannot replay %s: %s\n", options.replay.c_str(),
+                 read.error.c_str());
+    return std::nullopt;
+  }
+  if (read.journal->dataDigest != DataFilesDigest(options.assets)) {
+    std::fprintf(stderr, "varnok: cannot replay %s: it was recorded with other data files\n",
+                 options.replay.c_str());
+    return std::nullopt;
+  }
+  options.stage = read.journal->stage;
+  for (const sJournalPlacement& place : read.journal->placements) {
+    options.placements.push_back({place.unit, place.position});
+  }
+  return std::move(read.journal);
 }
 
 }  // namespace
@@ -86,10 +119,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
+  varnok::PlayerOptions options = *parsed.options;
+  std::optional<sJournal> replay;
+  if (!options.replay.empty()) {
+    replay = loadReplay(options);
+    if (!replay) return 2;
+  }
+  const sJournal* journal = replay ? &*replay : nullptr;
   engine::Application& game = *VarnokAppInit();
-  if (parsed.options->autoplay) return playAutoplay(*parsed.options, game);
-  if (!parsed.options->stage) return varnok::Player(*parsed.options).run(game);
-  varnok::StageShortcut shortcut(game, *parsed.options->stage, parsed.options->placements);
-  const int code = varnok::Player(*parsed.options).run(shortcut);
+  if (options.autoplay) return playAutoplay(options, game);
+  if (!options.stage) return varnok::Player(options, journal).run(game);
+  varnok::StageShortcut shortcut(game, *options.stage, options.placements);
+  const int code = varnok::Player(options, journal).run(shortcut);
   return shortcut.failed() ? 2 : code;
 }

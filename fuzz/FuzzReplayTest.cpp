@@ -84,4 +84,8 @@ TEST(DataCenter, ParseColliderSurvivesTheFuzzCorpus) {
   EXPECT_GE(Replay("collider", &FuzzCollider), 4 * (kMutationsPerSeed + 1));
 }
 
+TEST(Journal, ParseJournalSurvivesTheFuzzCorpus) {
+  EXPECT_GE(Replay("journal", &FuzzJournal), 4 * (kMutationsPerSeed + 1));
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ int FuzzSaveData(const uint8_t* data, size_t size);
 int FuzzConfig(const uint8_t* data, size_t size);
 // The bytes as the text of a collider attribute.
 int FuzzCollider(const uint8_t* data, size_t size);
+// The bytes as a journal file.
+int FuzzJournal(const uint8_t* data, size_t size);
 
 #define FUZZ_CHECK(condition)                                                                 \
   do {                                                                                        \

@@ -4,6 +4,7 @@
 #define VARNOK_FUZZ_CALL_save_data FuzzSaveData
 #define VARNOK_FUZZ_CALL_config FuzzConfig
 #define VARNOK_FUZZ_CALL_collider FuzzCollider
+#define VARNOK_FUZZ_CALL_journal FuzzJournal
 #define VARNOK_FUZZ_JOIN(a, b) a##b
 #define VARNOK_FUZZ_CALL(target) VARNOK_FUZZ_JOIN(VARNOK_FUZZ_CALL_, target)
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (VARNOK_FUZZ=ON, own build folder) and runs each one
 # for a while, starting from a copy of its committed seeds.
-#   fuzz/run.sh [seconds per target, default 120] [target...]   targets: save_data config collider
+#   fuzz/run.sh [seconds per target, default 120] [target...]   targets: save_data config collider journal
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARNOK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-120}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save_data config collider)
+[ ${#targets[@]} -eq 0 ] && targets=(save_data config collider journal)
 
 "$root/scripts/install-deps.sh" --fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   # engine
   libsqlite3-dev libcurl4-openssl-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
   # ALSA's headers: its device-probing messages go to the engine's log instead of stderr
   libasound2-dev
   # desktop player: its labels' font (found with fc-match) and a display for windowed runs
@@ -17,6 +17,8 @@ packages=(
   default-jdk-headless
   # game
   libtinyxml2-dev libbox2d-dev libmd-dev
+  # tests: the golden journal is re-recorded from a data folder written with the sqlite3 shell
+  sqlite3
   # assets: images rendered from their SVG sources, sounds from their recipes (Vorbis music)
   librsvg2-bin sox libsox-fmt-base
   # tests and benchmarks (python3 runs the balance report, tools/balance)

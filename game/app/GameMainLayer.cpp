@@ -1,8 +1,5 @@
 #include "app/GameMainLayer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
@@ -63,11 +60,5 @@ bool GameMainLayer::creatureSort(const engine::Node* a, const engine::Node* b) {
 }
 
 void GameMainLayer::SortGroup() {
-  const std::vector<engine::RefPtr<engine::Node>> children = m_groups[s_nSortedGroup]->children();
-  std::vector<engine::Node*> order;
-  order.reserve(children.size());
-  for (const engine::RefPtr<engine::Node>& child : children) order.push_back(child.get());
-  // Stable so that a position the order cannot compare (NaN) never upsets the sort itself.
-  std::stable_sort(order.begin(), order.end(), creatureSort);
-  for (size_t i = 0; i < order.size(); ++i) order[i]->setLocalZOrder(static_cast<int>(i));
+  m_groups[s_nSortedGroup]->orderChildren(creatureSort);
 }

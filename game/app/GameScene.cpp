@@ -15,8 +15,10 @@
 #include "battle/enemy/Enemy.h"
 #include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
+#include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/io/SettingsStore.h"
 #include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/ResultWnd.h"
@@ -41,6 +43,11 @@ sGlobalData* StoredGlobalData() {
 int GameScene::GetPrize(const sStageInfo& stage, int stars) {
   if (stars == 3) return stage.prize1;
   return stars == 2 ? stage.prize2 : stage.prize3;
+}
+
+int GameScene::GetStoredGameSpeed() {
+  const int speed = engine::SettingsStore::shared().getInt(s_szGameSpeedKey, 1);
+  return speed >= 1 && speed <= s_nMaxGameSpeed ? speed : 1;
 }
 
 engine::RefPtr<GameScene> GameScene::create() {
@@ -75,6 +82,8 @@ bool GameScene::SetUp() {
   m_state = s_nStatePlaying;
   m_time = 0.0f;
   m_lostUnits = 0;
+  m_speed = GetStoredGameSpeed();
+  m_autoCollect = m_speed > 1;
 
   ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
@@ -116,9 +125,15 @@ bool GameScene::SetUp() {
   return true;
 }
 
+void GameScene::onEnter() {
+  Scene::onEnter();
+  ApplySpeed();
+}
+
 void GameScene::update(float dt) {
   m_time += dt;
   if (m_state != s_nStatePlaying) return;
+  if (m_autoCollect) CatchLandedCoins();
   const ThingMap& enemies = GetThingByType(kEnemyType);
   if (m_spawner->IsSpawnOver() && enemies.empty()) {
     EndGame(true);
@@ -134,6 +149,8 @@ void GameScene::update(float dt) {
 
 void GameScene::onExit() {
   Scene::onExit();
+  // A newer battle (a retry) entered before this one leaves and keeps its own speed.
+  if (GetInstance() == this) engine::Core::instance().setLogicSteps(1);
   m_allThings.clear();
   for (ThingMap& things : m_thingsByType) things.clear();
 }
@@ -239,6 +256,28 @@ void GameScene::CatchCoinsAt(engine::Vec2 point) {
   }
 }
 
+void GameScene::CatchLandedCoins() {
+  for (const auto& [id, coin] : GetThingByType(kCoinType)) {
+    // A coin still jumping onto the field is caught once it lies there.
+    if (coin->runningActionCount() != 0) continue;
+    if (auto* caught = dynamic_cast<Coin*>(coin)) caught->BeCatch();
+  }
+}
+
+void GameScene::SetGameSpeed(int speed) {
+  m_speed = speed >= 1 && speed <= s_nMaxGameSpeed ? speed : 1;
+  m_autoCollect = m_speed > 1;
+  if (!engine::SettingsStore::shared().setInt(s_szGameSpeedKey, m_speed)) {
+    engine::logWarning("GameScene", "settings store: the game speed %d was not stored", m_speed);
+  }
+  ApplySpeed();
+}
+
+void GameScene::ApplySpeed() const {
+  if (!isRunning()) return;
+  engine::Core::instance().setLogicSteps(m_state == s_nStatePlaying ? m_speed : 1);
+}
+
 bool GameScene::OnTouchBegin(const engine::Touch& touch) {
   CatchCoinsAt(touch.location);
   return true;
@@ -259,6 +298,7 @@ void GameScene::EndGame(bool win) {
   }
   ActivityBridge::GetInstance()->EndLevel(stage, false, "default");
   m_state = s_nStateLose;
+  ApplySpeed();
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
@@ -290,6 +330,7 @@ sWinReward GameScene::GetWinReward(int stage, int stars) {
 void GameScene::WinGame(int stage) {
   ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
+  ApplySpeed();
   SaveDataCenter* save = SaveDataCenter::GetInstance();
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
   UIManager* ui = UIManager::GetInstance();

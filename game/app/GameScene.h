@@ -32,6 +32,9 @@ class GameScene : public engine::Scene, public ThingRegistry {
   static constexpr int s_nItemRocket = 2;
   // A coin this close to the finger (design units, exclusive) is caught.
   static constexpr float s_fCoinCatchRadius = 50;
+  // The battle's speed: logic steps per drawn frame, 1-3, remembered in the settings store.
+  static constexpr const char* s_szGameSpeedKey = "GameSpeed";
+  static constexpr int s_nMaxGameSpeed = 3;
 
   using ThingMap = std::map<int, Thing*>;
 
@@ -50,11 +53,17 @@ class GameScene : public engine::Scene, public ThingRegistry {
   // stage without a record.
   static sWinReward GetWinReward(int stage, int stars);
 
+  // The stored speed; a missing value or one outside 1-3 reads as 1.
+  static int GetStoredGameSpeed();
+
   bool init() override;
-  // The clock, and the win and loss checks while the battle is being played.
+  // The stored speed takes effect as the battle enters.
+  void onEnter() override;
+  // The clock, coins caught by themselves while auto-collecting, and the win and loss checks while
+  // the battle is being played.
   void update(float dt) override;
   // Things leaving with the scene may report to a newer battle scene; what is left of this
-  // scene's registry goes with them.
+  // scene's registry goes with them. Frames go back to one logic step.
   void onExit() override;
 
   // --- Registry (things are owned by the scene tree, never by the maps) ---------------------
@@ -87,6 +96,15 @@ class GameScene : public engine::Scene, public ThingRegistry {
   int GetLoseUnitNum() const { return m_lostUnits; }
   // 0 playing, 1 won, 2 lost.
   int GetGameState() const { return m_state; }
+
+  // Stores the speed (outside 1-3 counts as 1) and, while this battle runs and is being
+  // played, steps its logic that many times a frame; faster than 1 the coins that have landed
+  // are caught by themselves. The pause window and the guide call it with 1.
+  void SetGameSpeed(int speed);
+  int GetGameSpeed() const { return m_speed; }
+  // Whether landed coins are caught without a touch; SetGameSpeed sets it.
+  void SetCoinAutoCollect(bool on) { m_autoCollect = on; }
+  bool IsCoinAutoCollect() const { return m_autoCollect; }
 
   // Forwarded to the spawner.
   void SetSpawnPosY(int lane, float y);
@@ -123,6 +141,8 @@ class GameScene : public engine::Scene, public ThingRegistry {
   void LayMines(const sItemUpgradeInfo& item);
   void FreezeEnemies(const sItemUpgradeInfo& item);
   void CatchCoinsAt(engine::Vec2 point);
+  void CatchLandedCoins();
+  void ApplySpeed() const;
 
   std::array<engine::Layer*, s_nLayerCount> m_layers{};
   GameMainLayer* m_mainLayer = nullptr;
@@ -135,4 +155,6 @@ class GameScene : public engine::Scene, public ThingRegistry {
   std::map<int, engine::Vec2> m_bombPositions;
   std::map<int, int> m_mineIds;
   int m_state = s_nStatePlaying;
+  int m_speed = 1;
+  bool m_autoCollect = false;
 };

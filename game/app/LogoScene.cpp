@@ -107,9 +107,12 @@ void LogoScene::LoadStep() {
     }
     return;
   }
+  // The listed images decode on worker threads while the windows are built; the preload below
+  // then only turns them into textures, in list order.
+  engine::TextureCache& textures = engine::TextureCache::shared();
+  textures.prefetch(m_images);
   UIManager* ui = UIManager::GetInstance();
   for (int type = 0; type <= s_nLastWndType; ++type) ui->PreloadWnd(type);
-  engine::TextureCache& textures = engine::TextureCache::shared();
   for (const std::string& image : m_images) textures.preload(image);
   SoundManager* sound = SoundManager::GetInstance();
   for (const int id : m_sounds) sound->PreloadSound(id);

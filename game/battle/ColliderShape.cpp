@@ -4,7 +4,9 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "battle/ColliderBox.h"
@@ -66,6 +68,44 @@ Vec2 BoxCentre(const ColliderBox& box, const Pose& pose) {
   return WorldCentre(box.GetRect().origin + HalfSize(box), pose);
 }
 
+// An axis-aligned box that surely holds a placed shape with everything Box2D may still count as
+// touching it: the polygon skin, and a margin for the rounding of the exact tests. Only ever
+// used to say "no" early, so it errs on the large side.
+struct Bounds {
+  float minX, minY, maxX, maxY;
+
+  bool Overlaps(const Bounds& o) const {
+    return !(maxX < o.minX || o.maxX < minX || maxY < o.minY || o.maxY < minY);
+  }
+};
+
+Bounds AroundPoint(Vec2 centre, float halfWidth, float halfHeight) {
+  const float scale = std::max({std::fabs(centre.x), std::fabs(centre.y), halfWidth, halfHeight});
+  const float pad = b2_polygonRadius + 0.01f + scale * 1e-4f;
+  return {centre.x - halfWidth - pad, centre.y - halfHeight - pad, centre.x + halfWidth + pad,
+          centre.y + halfHeight + pad};
+}
+
+Bounds BoundsOf(const ColliderBox& box, const Pose& pose) {
+  const Vec2 half = HalfSize(box);
+  if (pose.angle == 0.0f) return AroundPoint(BoxCentre(box, pose), half.x, half.y);
+  const float cosine = std::fabs(std::cos(pose.angle)), sine = std::fabs(std::sin(pose.angle));
+  return AroundPoint(BoxCentre(box, pose), cosine * half.x + sine * half.y,
+                     sine * half.x + cosine * half.y);
+}
+
+Bounds BoundsOf(const ColliderCircle& circle, const Pose& pose) {
+  const float radius = std::fabs(circle.GetRadius());
+  return AroundPoint(WorldCentre(circle.GetPos(), pose), radius, radius);
+}
+
+// The segment that a ray can hit along, from its start to its last reachable point.
+Bounds BoundsOfRay(Vec2 start, Vec2 ray, float maxFraction) {
+  const Vec2 end = start + ray * maxFraction;
+  const Vec2 centre = (start + end) * 0.5f;
+  return AroundPoint(centre, std::fabs(end.x - start.x) / 2, std::fabs(end.y - start.y) / 2);
+}
+
 struct PlacedBox {
   b2PolygonShape polygon;
   b2Transform transform;
@@ -74,7 +114,12 @@ struct PlacedBox {
 PlacedBox Place(const ColliderBox& box, const Pose& pose) {
   const Vec2 half = HalfSize(box);
   PlacedBox placed;
-  placed.polygon.SetAsBox(half.x, half.y, b2Vec2(0.0f, 0.0f), pose.angle);
+  // Unturned, the plain form gives the very same polygon without Box2D's sine and cosine.
+  if (pose.angle == 0.0f) {
+    placed.polygon.SetAsBox(half.x, half.y);
+  } else {
+    placed.polygon.SetAsBox(half.x, half.y, b2Vec2(0.0f, 0.0f), pose.angle);
+  }
   placed.transform = TranslationTo(BoxCentre(box, pose));
   return placed;
 }
@@ -100,6 +145,8 @@ bool CollideBoxes(const ColliderBox& a, const Pose& poseA, const ColliderBox& b,
     const engine::Rect ra(BoxCentre(a, poseA) - HalfSize(a), a.GetRect().size);
     const engine::Rect rb(BoxCentre(b, poseB) - HalfSize(b), b.GetRect().size);
     if (!ra.intersects(rb)) return false;
+  } else if (!BoundsOf(a, poseA).Overlaps(BoundsOf(b, poseB))) {
+    return false;
   }
   const PlacedBox pa = Place(a, poseA);
   const PlacedBox pb = Place(b, poseB);
@@ -124,6 +171,7 @@ bool CollideCircles(const ColliderCircle& a, const Pose& poseA, const ColliderCi
 // The normal points from the box towards the circle.
 bool CollideBoxCircle(const ColliderBox& box, const Pose& boxPose, const ColliderCircle& circle,
                       const Pose& circlePose, Vec2& normal) {
+  if (!BoundsOf(box, boxPose).Overlaps(BoundsOf(circle, circlePose))) return false;
   const PlacedBox pb = Place(box, boxPose);
   const PlacedCircle pc = Place(circle, circlePose);
   b2Manifold manifold;
@@ -139,6 +187,18 @@ const ColliderBox& AsBox(const ColliderShape& shape) {
 
 const ColliderCircle& AsCircle(const ColliderShape& shape) {
   return static_cast<const ColliderCircle&>(shape);
+}
+
+// Empty for a type that touches nothing.
+std::optional<Bounds> BoundsOf(const ColliderShape& shape, const Pose& pose) {
+  switch (shape.GetType()) {
+    case ColliderShape::s_nTypeBox:
+      return BoundsOf(AsBox(shape), pose);
+    case ColliderShape::s_nTypeCircle:
+      return BoundsOf(AsCircle(shape), pose);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -203,25 +263,28 @@ bool ColliderShape::ColliderThing(const Thing* a, const Thing* b, ColliderInfo* 
   return false;
 }
 
-bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Vec2 pos, float angle,
-                            float maxFraction, RayCastInfo* info) {
-  const Pose pose{pos, angle};
-  const Vec2 end = start + ray;
-  if (shape == nullptr || !IsFinite(start) || !IsFinite(end) || !IsFinite(pose) ||
-      !std::isfinite(maxFraction)) {
-    return false;
+namespace {
+
+// The ray test of RayCast() on checked input; `reach` is the ray's bounds (none for a negative
+// maximum fraction), worked out once by callers that test several shapes.
+bool RayCastPlaced(Vec2 start, Vec2 ray, const ColliderShape& shape, const Pose& pose,
+                   float maxFraction, const std::optional<Bounds>& reach, RayCastInfo* info) {
+  // Most rays of a frame pass far from most shapes. A negative reach is left to Box2D.
+  if (reach) {
+    const std::optional<Bounds> bounds = BoundsOf(shape, pose);
+    if (!bounds || !bounds->Overlaps(*reach)) return false;
   }
   b2RayCastInput input;
   input.p1 = ToB2(start);
-  input.p2 = ToB2(end);
+  input.p2 = ToB2(start + ray);
   input.maxFraction = maxFraction;
   b2RayCastOutput output;
   bool hit = false;
-  if (shape->GetType() == s_nTypeBox) {
-    const PlacedBox placed = Place(AsBox(*shape), pose);
+  if (shape.GetType() == ColliderShape::s_nTypeBox) {
+    const PlacedBox placed = Place(AsBox(shape), pose);
     hit = placed.polygon.RayCast(&output, input, placed.transform, 0);
-  } else if (shape->GetType() == s_nTypeCircle) {
-    const PlacedCircle placed = Place(AsCircle(*shape), pose);
+  } else if (shape.GetType() == ColliderShape::s_nTypeCircle) {
+    const PlacedCircle placed = Place(AsCircle(shape), pose);
     hit = placed.circle.RayCast(&output, input, placed.transform, 0);
   }
   if (hit && info != nullptr) {
@@ -231,16 +294,38 @@ bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Ve
   return hit;
 }
 
+bool IsUsableRay(Vec2 start, Vec2 ray, float maxFraction) {
+  return IsFinite(start) && IsFinite(start + ray) && std::isfinite(maxFraction);
+}
+
+std::optional<Bounds> ReachOf(Vec2 start, Vec2 ray, float maxFraction) {
+  if (maxFraction < 0.0f) return std::nullopt;
+  return BoundsOfRay(start, ray, maxFraction);
+}
+
+}  // namespace
+
+bool ColliderShape::RayCast(Vec2 start, Vec2 ray, const ColliderShape* shape, Vec2 pos, float angle,
+                            float maxFraction, RayCastInfo* info) {
+  const Pose pose{pos, angle};
+  if (shape == nullptr || !IsUsableRay(start, ray, maxFraction) || !IsFinite(pose)) return false;
+  return RayCastPlaced(start, ray, *shape, pose, maxFraction, ReachOf(start, ray, maxFraction),
+                       info);
+}
+
 bool ColliderShape::RayCastThing(Vec2 start, Vec2 ray, const Thing* thing, float maxFraction,
                                  std::vector<RayCastInfo>* hits) {
   if (thing == nullptr) return false;
   const Pose pose = PoseOf(*thing);
+  if (!IsUsableRay(start, ray, maxFraction) || !IsFinite(pose)) return false;
+  const std::optional<Bounds> reach = ReachOf(start, ray, maxFraction);
   const std::vector<engine::RefPtr<ColliderShape>>& shapes = thing->GetCollider();
   const size_t first = hits != nullptr ? hits->size() : 0;
   for (size_t i = 0; i < shapes.size(); ++i) {
     RayCastInfo hit;
     hit.index = static_cast<unsigned>(i);
-    if (!RayCast(start, ray, shapes[i].get(), pose.position, pose.angle, maxFraction, &hit)) {
+    if (shapes[i] == nullptr ||
+        !RayCastPlaced(start, ray, *shapes[i], pose, maxFraction, reach, &hit)) {
       continue;
     }
     // Without a list the answer is known at the first hit.
@@ -255,4 +340,29 @@ bool ColliderShape::RayCastThing(Vec2 start, Vec2 ray, const Thing* thing, float
     }
   }
   return true;
+}
+
+bool ColliderShape::ThingBounds(const Thing* thing, engine::Rect* bounds) {
+  if (thing == nullptr || bounds == nullptr) return false;
+  const Pose pose = PoseOf(*thing);
+  if (!IsFinite(pose)) return false;
+  std::optional<Bounds> all;
+  for (const engine::RefPtr<ColliderShape>& shape : thing->GetCollider()) {
+    const std::optional<Bounds> one = BoundsOf(*shape, pose);
+    if (!one) continue;
+    if (!all) {
+      all = one;
+      continue;
+    }
+    all = Bounds{std::min(all->minX, one->minX), std::min(all->minY, one->minY),
+                 std::max(all->maxX, one->maxX), std::max(all->maxY, one->maxY)};
+  }
+  if (!all) return false;
+  *bounds = engine::Rect(all->minX, all->minY, all->maxX - all->minX, all->maxY - all->minY);
+  return true;
+}
+
+engine::Rect ColliderShape::RayBounds(Vec2 start, Vec2 ray, float maxFraction) {
+  const Bounds reach = BoundsOfRay(start, ray, std::max(0.0f, maxFraction));
+  return {reach.minX, reach.minY, reach.maxX - reach.minX, reach.maxY - reach.minY};
 }

@@ -70,6 +70,14 @@ class ColliderShape : public engine::Ref {
   static bool RayCastThing(engine::Vec2 start, engine::Vec2 ray, const Thing* thing,
                            float maxFraction, std::vector<RayCastInfo>* hits = nullptr);
 
+  // For a broad phase in front of the tests above. ThingBounds: a box that holds every shape of
+  // the thing as the tests place it, with room to spare, so a thing whose box misses another's
+  // (or a ray's) never touches it; false for a thing without shapes or with a broken placement,
+  // which touches nothing. RayBounds: the same for the reach of a ray (a negative reach counts
+  // as none).
+  static bool ThingBounds(const Thing* thing, engine::Rect* bounds);
+  static engine::Rect RayBounds(engine::Vec2 start, engine::Vec2 ray, float maxFraction);
+
  protected:
   ~ColliderShape() override = default;
 

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "save/MetKinds.h"
 #include "save/SaveDataCenter.h"
 
 namespace {
@@ -135,4 +136,5 @@ void SpawnManager::Spawn(sRunningSet& running) {
   position.y += random.real(0.0f, 1.0f) * 2 * s_fSpawnJitterY - s_fSpawnJitterY;
   enemy->setPosition(position);
   m_scene->AddToMainLayer(GameMainLayer::s_nSortedGroup, enemy);
+  MetKinds::MarkEnemy(enemy->GetInfo()->type);
 }

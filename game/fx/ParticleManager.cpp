@@ -7,6 +7,7 @@
 
 #include "app/ConfigXml.h"
 #include "app/Utils.h"
+#include "engine/particle/ParticleFile.h"
 #include "fx/ParticleAction.h"
 #include "fx/ParticleComplex.h"
 #include "fx/ParticleFram.h"
@@ -131,4 +132,12 @@ engine::RefPtr<ParticleBase> ParticleManager::CreateParticle(const std::string& 
 const sParticleInfo* ParticleManager::GetParticleInfo(const std::string& id) const {
   const auto found = m_particleInfos.find(id);
   return found == m_particleInfos.end() ? nullptr : found->second.get();
+}
+
+const engine::ParticleConfig* ParticleManager::GetSystemConfig(const std::string& file) {
+  auto found = m_systemConfigs.find(file);
+  if (found == m_systemConfigs.end()) {
+    found = m_systemConfigs.emplace(file, engine::ParticleFile::load(file)).first;
+  }
+  return found->second ? &*found->second : nullptr;
 }

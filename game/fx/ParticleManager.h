@@ -4,8 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "engine/particle/ParticleConfig.h"
 
 #include "fx/ParticleBase.h"
 #include "fx/ParticleInfo.h"
@@ -34,6 +37,10 @@ class ParticleManager {
   // Owned by the manager for the process; null when no record has the id.
   const sParticleInfo* GetParticleInfo(const std::string& id) const;
 
+  // The particle-system file of "real" effects, read and parsed on its first use only and kept
+  // for the process (a bad or missing file is remembered as such); null when it is unusable.
+  const engine::ParticleConfig* GetSystemConfig(const std::string& file);
+
  private:
   ParticleManager() = default;
 
@@ -47,4 +54,5 @@ class ParticleManager {
 
   std::map<std::string, std::unique_ptr<sParticleInfo>> m_particleInfos;
   std::set<std::string> m_unbuildable;
+  std::map<std::string, std::optional<engine::ParticleConfig>> m_systemConfigs;
 };

@@ -1,5 +1,7 @@
 #include "fx/ParticleReal.h"
 
+#include "fx/ParticleManager.h"
+
 namespace {
 
 engine::ParticlePositionType ToPositionType(int posType) {
@@ -21,7 +23,10 @@ engine::RefPtr<ParticleReal> ParticleReal::create(const sRealParticleInfo& info)
 
 bool ParticleReal::init() {
   if (!ParticleBase::init()) return false;
-  m_pSystem = engine::ParticleSystem::create(m_pInfo->res);
+  const engine::ParticleConfig* config =
+      ParticleManager::GetInstance()->GetSystemConfig(m_pInfo->res);
+  if (config == nullptr) return false;
+  m_pSystem = engine::ParticleSystem::create(*config);
   if (!m_pSystem) return false;
   m_pSystem->setPositionType(ToPositionType(m_pInfo->posType));
   m_pSystem->setSourcePosition({0.0f, 0.0f});

@@ -178,7 +178,10 @@ GameScene* GuidManager::BattleScene() const {
 void GuidManager::FreezeBattle(engine::Node* alsoRunning) {
   std::vector<engine::Node*> running = {this};
   if (alsoRunning != nullptr) running.push_back(alsoRunning);
-  PauseNode(BattleScene(), running);
+  GameScene* battle = BattleScene();
+  // A lesson is read at the normal speed, and its coin must wait for the finger.
+  if (battle != nullptr) battle->SetGameSpeed(1);
+  PauseNode(battle, running);
 }
 
 void GuidManager::ReleaseBattle() {

@@ -104,7 +104,8 @@ class GuidManager : public engine::Layer {
   void EndLesson();
   bool InTouchArea(engine::Vec2 location) const;
 
-  // Pauses the battle scene's tree but this layer (and `alsoRunning`, when given).
+  // Puts the battle back to x1 and pauses the battle scene's tree but this layer (and
+  // `alsoRunning`, when given).
   void FreezeBattle(engine::Node* alsoRunning = nullptr);
   void ReleaseBattle();
   GameScene* BattleScene() const;

@@ -331,6 +331,32 @@ bool SaveDataCenter::ResetValue(const char* key, bool damaged, bool (SaveDataCen
       [this, key, damaged, reset] { return (!damaged || KeepDamaged(key)) && (this->*reset)(); });
 }
 
+bool SaveDataCenter::ResetProgress() {
+  return RunTransaction([this] {
+    for (const char* key : {kGlobalDataKey, kUnitDataKey, kStageDataKey}) {
+      if (!KeepBeforeReset(key)) return false;
+    }
+    const sGlobalData before = m_globalData;
+    m_globalData = NewPlayerBlock();
+    m_globalData.energyUnitNum = before.energyUnitNum;
+    m_globalData.refillBeginTime = before.refillBeginTime;
+    m_stageStars.clear();
+    return SaveGlobalData(&m_globalData) && InitUnitData() && SaveStageData();
+  });
+}
+
+bool SaveDataCenter::KeepBeforeReset(const char* key) {
+  engine::SettingsStore& store = Settings();
+  const std::string side = std::string(key) + kBeforeResetSuffix;
+  const bool kept = store.contains(key) ? store.setBlob(side, store.getBlob(key))
+                                        : !store.contains(side) || store.remove(side);
+  if (!kept) {
+    engine::logWarning(kLogTag, "progress not reset: %s refused the copy \"%s\"", Where().c_str(),
+                       side.c_str());
+  }
+  return kept;
+}
+
 bool SaveDataCenter::KeepDamaged(const char* key) {
   engine::SettingsStore& store = Settings();
   const std::string base = std::string(key) + kDamagedSuffix;

@@ -52,6 +52,8 @@ class SaveDataCenter {
   static constexpr const char* kStageDataKey = "StageData";
   // Appended to a key for the copy of a value that failed its checks.
   static constexpr const char* kDamagedSuffix = ".damaged";
+  // Appended to a key for the copy of its value that the last ResetProgress replaced.
+  static constexpr const char* kBeforeResetSuffix = ".beforeReset";
   // The digest text and its 0 byte, in front of every payload.
   static constexpr int kDigestPartSize = 33;
   // No stored value is longer: at most 502 unit ids and 251 star entries fit.
@@ -116,6 +118,12 @@ class SaveDataCenter {
   [[nodiscard]] bool BuyItemUpgrade(int item, int nextID, int cost);
   // The lives and the running refill's begin time (spending a life, a refill), one save.
   [[nodiscard]] bool SaveEnergy(int lives, int refillBeginTime);
+  // The player's "reset progress", one transaction: each of the three stored values is first
+  // copied under "<key>.beforeReset" (replacing the copy of the reset before; a missing value
+  // removes it), then a new player's gold, items, stages and roster are stored. The lives and
+  // their refill carry over, so a reset never refills them. False, with nothing changed, when
+  // the store refused.
+  [[nodiscard]] bool ResetProgress();
 
   // The stage chosen on the stage map; kept in memory only.
   int GetSelStageIndex() const { return m_selStageIndex; }
@@ -158,6 +166,8 @@ class SaveDataCenter {
   // Keeps a value that failed its checks under a free side key ("<key>.damaged", then
   // "<key>.damaged-2"...) before a reset replaces it; false when the store refused.
   static bool KeepDamaged(const char* key);
+  // The stored value of key under "<key>.beforeReset"; false when the store refused.
+  static bool KeepBeforeReset(const char* key);
   // Runs a new player's reset of a value that is missing or failed its checks, keeping a failed
   // one first; `reset` stores the new values. False when nothing could be stored.
   bool ResetValue(const char* key, bool damaged, bool (SaveDataCenter::*reset)());

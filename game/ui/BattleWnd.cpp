@@ -59,6 +59,7 @@ BattleWnd::~BattleWnd() {
 bool BattleWnd::init() {
   if (!WndBase::init("UI/BattleWnd.csb", s_nGreyAlpha)) return false;
   FindWidgets();
+  FindPreviewWidgets();
   HookButtons();
   ListenToTouches();
   AddCustomEventListener(SpawnManager::s_szNextWaveEvent, [this](void* data) { OnNextWave(data); });
@@ -71,6 +72,7 @@ bool BattleWnd::init() {
 void BattleWnd::FindWidgets() {
   engine::Node* root = m_root.get();
   m_btnPause = Find<engine::Button>(root, "btnPause");
+  m_btnSpeed = Find<engine::Button>(root, "btnSpeed");
   m_btnUnitDis = Find<engine::Button>(root, "btnUnitDis");
   for (int i = 0; i < s_nItems; ++i) {
     m_btnItems[static_cast<size_t>(i)] = Find<engine::Button>(root, Numbered("btnItem", i + 1));
@@ -112,6 +114,7 @@ void BattleWnd::HookButtons() {
         });
   };
   onEnd(m_btnPause, [this] { OnPauseClick(); });
+  onEnd(m_btnSpeed, [this] { OnSpeedClick(); });
   onEnd(m_btnUnitDis, [this] { OnDisUnitClick(); });
   for (int i = 0; i < s_nItems; ++i) {
     onEnd(m_btnItems[static_cast<size_t>(i)], [this, i] { OnItemClick(i); });
@@ -141,7 +144,7 @@ bool BattleWnd::IsOnButton(engine::Vec2 point) const {
   const auto hit = [point](const engine::Widget* widget) {
     return widget != nullptr && widget->hitTest(point);
   };
-  return hit(m_btnPause) || hit(m_btnUnitDis) ||
+  return hit(m_btnPause) || hit(m_btnSpeed) || hit(m_btnUnitDis) ||
          std::any_of(m_btnItems.begin(), m_btnItems.end(), hit) ||
          std::any_of(m_positions.begin(), m_positions.end(),
                      [&hit](const sPosition& position) { return hit(position.button); }) ||
@@ -164,7 +167,7 @@ void BattleWnd::OnShow() {
   m_unitIds = {};
   m_dismissMode = false;
   if (m_btnUnitDis != nullptr) m_btnUnitDis->loadTextureNormal("UI/BattleWnd/unitDis.png");
-  m_shownTime = m_shownLost = m_shownMoney = -1;
+  m_shownTime = m_shownLost = m_shownMoney = m_shownSpeed = -1;
   m_laneDisabled = {};
   const sStageInfo* stage =
       DataCenter::GetInstance()->GetStageInfo(SaveDataCenter::GetInstance()->GetSelStageIndex());
@@ -180,6 +183,8 @@ void BattleWnd::OnShow() {
   }
   HideUntaughtButtons();
   UpdateItemNum();
+  UpdateSpeed();
+  ShowWavePreview();
 }
 
 void BattleWnd::HideUntaughtButtons() {
@@ -274,6 +279,7 @@ void BattleWnd::update(float dt) {
   UpdateCards(dt);
   UpdateCounters();
   UpdateItemNum();
+  UpdateSpeed();
 }
 
 void BattleWnd::UpdateCards(float dt) {

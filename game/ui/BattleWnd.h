@@ -1,10 +1,11 @@
 // ui: BattleWnd, the battle's HUD: the clock, lost units, money and wave bar; the unit cards,
 // the twelve unit positions (moved into the battle world while shown), dismissal, the three
-// items and the pause button; the lanes' spawn heights and the mine positions for the scene; and
-// the first battle guide's operations.
+// items, the pause and speed buttons; the coming enemies before the battle starts; the lanes' spawn
+// heights and the mine positions for the scene; and the first battle guide's operations.
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class BattleWnd : public WndBase {
   void OnShow() override;
   // Stops the update and takes the unit positions out of the battle.
   void OnHide() override;
-  // Wave bar, card cool-downs, clock, lost units, money and item counts.
+  // Wave bar, card cool-downs, clock, lost units, money, item counts and the speed.
   void update(float dt) override;
   // "guidOperation" with the operation 0-7 in a; every other message is ignored.
   void OnMsg(const std::string& name, int a, int b) override;
@@ -91,6 +92,8 @@ class BattleWnd : public WndBase {
   void OnUnitPosClick(int position);
   void OnItemClick(int item);
   void OnPauseClick();
+  // Cycles the battle's speed x1, x2, x3.
+  void OnSpeedClick();
 
   const std::vector<sUnitSingle>& GetCards() const { return m_cards; }
   int GetSelectedCard() const { return m_selectedCard; }
@@ -98,6 +101,15 @@ class BattleWnd : public WndBase {
   float GetWaveShown() const { return m_waveShown; }
   // The thing id stored for the position; 0 for none.
   int GetUnitId(int lane, int column) const;
+
+  // The panel over the field with the stage plan's enemy kinds and counts, shown with the
+  // window once the guide is over; the first touch anywhere closes it and goes on to whatever
+  // it touched.
+  bool IsWavePreviewShown() const;
+  // The counts the panel shows, by enemy id (WavePlan::CountEnemies of the stage's plan).
+  const std::map<int, int>& GetWavePreview() const { return m_previewCounts; }
+  // One mark on the wave bar at each wave's start, in wave order. Owned by the bar.
+  const std::vector<engine::Node*>& GetWaveMarks() const { return m_waveMarks; }
 
  protected:
   BattleWnd() = default;
@@ -110,6 +122,11 @@ class BattleWnd : public WndBase {
   };
 
   void FindWidgets();
+  void FindPreviewWidgets();
+  // Fills the preview panel from the stage's plan and shows it; the marks go on the wave bar.
+  void ShowWavePreview();
+  void HideWavePreview();
+  void MarkWaveStarts();
   void HookButtons();
   void ListenToTouches();
   void PlacePositions();
@@ -123,6 +140,8 @@ class BattleWnd : public WndBase {
   void UpdateCards(float dt);
   static void CoolDown(sUnitSingle& card, float dt);
   void UpdateCounters();
+  // The speed button's title, when the battle's speed changed since it was last shown.
+  void UpdateSpeed();
   // Whether the world point lies on a button of the window, a card or a unit position.
   bool IsOnButton(engine::Vec2 point) const;
   engine::Vec2 MarkWorldPoint(int lane, int column) const;
@@ -134,6 +153,7 @@ class BattleWnd : public WndBase {
   bool IsLaneOpen(int lane) const;
 
   engine::Button* m_btnPause = nullptr;
+  engine::Button* m_btnSpeed = nullptr;
   engine::Button* m_btnUnitDis = nullptr;
   std::array<engine::Button*, s_nItems> m_btnItems{};
   std::array<engine::Text*, s_nItems> m_itemNums{};
@@ -160,6 +180,14 @@ class BattleWnd : public WndBase {
   int m_shownTime = -1;
   int m_shownLost = -1;
   int m_shownMoney = -1;
+  int m_shownSpeed = -1;
   bool m_touchOnButton = false;
   engine::RefPtr<engine::TouchListener> m_touchListener;
+
+  engine::Node* m_wavePreview = nullptr;
+  engine::Node* m_waveKinds = nullptr;
+  engine::RefPtr<engine::Widget> m_waveKindTemplate;
+  engine::RefPtr<engine::TouchListener> m_previewListener;
+  std::map<int, int> m_previewCounts;
+  std::vector<engine::Node*> m_waveMarks;
 };

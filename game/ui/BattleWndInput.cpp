@@ -1,7 +1,10 @@
 // BattleWnd's selection, its buttons' handlers and the guide's operations.
+#include <string>
+
 #include "app/GameScene.h"
 #include "battle/Unit.h"
 #include "config/ConfigRecords.h"
+#include "config/DataCenter.h"
 #include "fx/SoundManager.h"
 #include "ui/BattleWnd.h"
 #include "ui/PauseWnd.h"
@@ -173,6 +176,22 @@ void BattleWnd::OnPauseClick() {
   PlayClick();
   UnSelectAll();
   UIManager::GetInstance()->ShowWndByType(PauseWnd::s_nWndType);
+}
+
+void BattleWnd::OnSpeedClick() {
+  PlayClick();
+  GameScene* scene = GameScene::GetInstance();
+  if (scene == nullptr) return;
+  scene->SetGameSpeed(scene->GetGameSpeed() % GameScene::s_nMaxGameSpeed + 1);
+  UpdateSpeed();
+}
+
+void BattleWnd::UpdateSpeed() {
+  const GameScene* scene = GameScene::GetInstance();
+  if (scene == nullptr || m_btnSpeed == nullptr || scene->GetGameSpeed() == m_shownSpeed) return;
+  m_shownSpeed = scene->GetGameSpeed();
+  m_btnSpeed->setTitleText(
+      DataCenter::GetInstance()->GetStringResInfo("gameSpeed" + std::to_string(m_shownSpeed)));
 }
 
 void BattleWnd::OnMsg(const std::string& name, int a, int /*b*/) {

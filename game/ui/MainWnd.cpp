@@ -12,7 +12,9 @@
 #include "fx/SoundManager.h"
 #include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
+#include "ui/AlmanacWnd.h"
 #include "ui/ItemWnd.h"
+#include "ui/SettingsWnd.h"
 #include "ui/UIManager.h"
 #include "ui/UnitWnd.h"
 #include "ui/UpgradeRules.h"
@@ -48,6 +50,8 @@ bool MainWnd::init() {
   HookClick(unitButton, [this] { OnUnitClick(); });
   HookClick(itemButton, [this] { OnItemClick(); });
   HookClick(m_soundButton, [this] { OnSoundClick(); });
+  HookClick(GetWidgetByName(m_root.get(), "btnSettings"), [this] { OnSettingsClick(); });
+  HookClick(GetWidgetByName(m_root.get(), "btnAlmanac"), [this] { OnAlmanacClick(); });
   m_coinText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "coin"), "num");
   m_lifeText = FindWidget<engine::Text>(GetWidgetByName(m_root.get(), "life"), "num");
 
@@ -203,6 +207,14 @@ void MainWnd::OnUnitClick() {
 
 void MainWnd::OnItemClick() {
   UIManager::GetInstance()->ShowWndByType(ItemWnd::s_nWndType);
+}
+
+void MainWnd::OnSettingsClick() {
+  UIManager::GetInstance()->ShowWndByType(SettingsWnd::s_nWndType);
+}
+
+void MainWnd::OnAlmanacClick() {
+  UIManager::GetInstance()->ShowWndByType(AlmanacWnd::s_nWndType);
 }
 
 void MainWnd::OnGlobalDataChangeEvent() {

@@ -1,6 +1,7 @@
 // ui: MainWnd, the stage map the menu scene shows: the stage buttons with their numbers, stars
 // and locks over scrolling pages, the gold and lives counters, the sound switch and the ways to
-// the roster and the items. Touching an open stage spends a life and starts its battle.
+// the roster, the items, the settings and the almanac. Touching an open stage spends a life and
+// starts its battle.
 #pragma once
 
 #include <string>
@@ -55,6 +56,8 @@ class MainWnd : public WndBase {
   void OnSoundClick();
   void OnUnitClick();
   void OnItemClick();
+  void OnSettingsClick();
+  void OnAlmanacClick();
   void OnGlobalDataChangeEvent();
 
   const std::vector<sStageBtnInfo>& GetStageBtns() const { return m_stages; }

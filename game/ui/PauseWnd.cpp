@@ -20,6 +20,8 @@ bool PauseWnd::init() {
 
 void PauseWnd::OnShow() {
   WndBase::OnShow();
+  // A paused battle and its window run at the normal speed from here on.
+  if (GameScene* battle = GameScene::GetInstance()) battle->SetGameSpeed(1);
   PauseBattleScene();
 }
 

@@ -10,12 +10,14 @@
 #include "engine/core/Core.h"
 #include "engine/scene/Label.h"
 #include "ui/AdWnd.h"
+#include "ui/AlmanacWnd.h"
 #include "ui/BattleWnd.h"
 #include "ui/ExitWnd.h"
 #include "ui/ItemWnd.h"
 #include "ui/MainWnd.h"
 #include "ui/PauseWnd.h"
 #include "ui/ResultWnd.h"
+#include "ui/SettingsWnd.h"
 #include "ui/UnitWnd.h"
 #include "ui/UnlockUnitWnd.h"
 
@@ -40,6 +42,10 @@ engine::RefPtr<WndBase> CreateWnd(int type) {
       return ItemWnd::create();
     case UnlockUnitWnd::s_nWndType:
       return UnlockUnitWnd::create();
+    case SettingsWnd::s_nWndType:
+      return SettingsWnd::create();
+    case AlmanacWnd::s_nWndType:
+      return AlmanacWnd::create();
     case ExitWnd::s_nWndType:
       return ExitWnd::create();
     case AdWnd::s_nWndType:

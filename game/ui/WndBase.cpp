@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "app/Utils.h"
+#include "config/DataCenter.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FindByName.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "fx/ParticleManager.h"
 #include "fx/SoundManager.h"
 
@@ -80,6 +83,16 @@ void WndBase::HookClick(engine::Node* node, std::function<void()> onClick) {
         SoundManager::GetInstance()->PlayEffect(s_nClickSound);
         onClick();
       });
+}
+
+void WndBase::ShowString(engine::Node* root, const std::string& name, const std::string& key) {
+  engine::Node* node = GetWidgetByName(root, name);
+  const std::string& text = DataCenter::GetInstance()->GetStringResInfo(key);
+  if (auto* label = dynamic_cast<engine::Text*>(node)) {
+    label->setString(text);
+  } else if (auto* button = dynamic_cast<engine::Button*>(node)) {
+    button->setTitleText(text);
+  }
 }
 
 void WndBase::ScrollToCentre(engine::ScrollView& view, const engine::Node& node) {

@@ -75,6 +75,10 @@ class WndBase : public engine::Node {
   // 1), then `onClick`. Other phases do nothing. Nothing for null or a node that is no widget.
   static void HookClick(engine::Node* node, std::function<void()> onClick);
 
+  // The string-table text of `key` (empty for a missing key) as the string of the text, or
+  // the title of the button, named `name` below root. Nothing when there is neither.
+  static void ShowString(engine::Node* root, const std::string& name, const std::string& key);
+
   // Scrolls the view sideways so that the node's anchor comes to the view's middle, as far as
   // the content reaches; nothing when the content is no wider than the view.
   static void ScrollToCentre(engine::ScrollView& view, const engine::Node& node);

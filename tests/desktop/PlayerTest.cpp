@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataDirLock.h"
+#include "desktop/PlayerRun.h"
 #include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
@@ -19,38 +20,6 @@
 #include "support/TestFolder.h"
 
 namespace {
-
-struct PlayerRun {
-  int exitCode = -1;
-  std::string errors;
-};
-
-// The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
-// (a display server, an environment).
-PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
-               const std::string& launcher = {}) {
-  const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
-                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  PlayerRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ostringstream text;
-  text << std::ifstream(errors).rdbuf();
-  run.errors = text.str();
-  return run;
-}
-
-// A player who has been through every lesson of the guide, so that no lesson holds the battle.
-void FinishGuide(const engine::testing::TestFolder& folder) {
-  std::filesystem::create_directories(folder.path("data"));
-  const std::unique_ptr<engine::SettingsStore> store =
-      engine::SettingsStore::open(folder.path("data/settings.db"));
-  ASSERT_TRUE(store->setInt("firstGame", 1));
-  ASSERT_TRUE(store->setInt("guidStep", 3));
-  ASSERT_TRUE(store->setBool("guidFlag0", true));
-  ASSERT_TRUE(store->setBool("guidFlag1", true));
-}
 
 std::optional<engine::Image> readPng(const std::string& file) {
   const auto bytes = engine::FileReader::shared().readBytes(file);
@@ -288,13 +257,28 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
   const engine::testing::TestFolder folder;
   // A data folder that cannot be made: its parent is a file.
   const std::string blocked = folder.write("plain-file", "not a folder") + "/data";
-  for (const std::string& flags : std::vector<std::string>{
-           "--bogus", "--frames", "--frames 0", "--frames many", "--scale 0", "--seed -1",
-           "--stage 0 --place 11", "--stage 0 --place x@2", "--stage 0 --place 11@12",
-           "--place 11@3", "--tap 1,2", "--tap x,2@3", "--tap 800,2@3", "--tap 1@2,3",
-           "--assets '" + folder.path("absent") + "'",
-           "--screenshot '" + folder.path("absent/shot.png") + "'",
-           "--data-dir '" + blocked + "'"}) {
+  const std::vector<std::string> bad = {"--bogus",
+                                        "--frames",
+                                        "--frames 0",
+                                        "--frames many",
+                                        "--scale 0",
+                                        "--seed -1",
+                                        "--stage 0 --place 11",
+                                        "--stage 0 --place x@2",
+                                        "--stage 0 --place 11@12",
+                                        "--place 11@3",
+                                        "--tap 1,2",
+                                        "--tap x,2@3",
+                                        "--tap 800,2@3",
+                                        "--tap 1@2,3",
+                                        "--speed 0",
+                                        "--record",
+                                        "--replay j --seed 3",
+                                        "--replay j --stage 0",
+                                        "--assets '" + folder.path("absent") + "'",
+                                        "--screenshot '" + folder.path("absent/shot.png") + "'",
+                                        "--data-dir '" + blocked + "'"};
+  for (const std::string& flags : bad) {
     SCOPED_TRACE(flags);
     const PlayerRun run = play(folder, "--headless " + flags);
     EXPECT_EQ(run.exitCode, 2);

@@ -12,7 +12,7 @@ struct Canvas::State {
   State(SdlSurface target, SdlRendererHandle sdl, bool windowed)
       : surface(std::move(target)),
         renderer(std::move(sdl)),
-        engine(renderer.get()),
+        engine(renderer.get(), surface.get()),
         window(windowed) {}
 
   // Declared in the order of their need: the surface outlives the renderer drawing on it.

@@ -14,6 +14,8 @@ namespace engine {
 class ImageCodec {
  public:
   static std::optional<Image> decode(const std::vector<uint8_t>& bytes);
+  // Loads the decoders once; decode() calls it, threads that decode need it done first.
+  static void prepare();
   // Any surface SDL can convert; nullopt when it cannot.
   static std::optional<Image> fromSurface(SDL_Surface* surface);
   // Rows from the top in RGBA order, `width * height * 4` bytes; nullopt for any other count.

@@ -1,8 +1,11 @@
 #include "backend/TrueTypeFont.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "backend/ImageCodec.h"
+#include "engine/io/FileReader.h"
 
 namespace engine {
 namespace {
@@ -13,15 +16,57 @@ bool ttfReady() {
   return ready;
 }
 
+int pointsOf(float pointSize) {
+  return static_cast<int>(std::lround(pointSize));
+}
+
+// Drops the entries whose object is gone, so the tables stay as small as what is in use.
+template <typename Table>
+void pruneExpired(Table& table) {
+  for (auto it = table.begin(); it != table.end();) {
+    it = it->second.expired() ? table.erase(it) : std::next(it);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::open(std::vector<uint8_t> bytes, float pointSize) {
-  const int points = static_cast<int>(std::lround(pointSize));
-  if (points <= 0 || bytes.empty() || !ttfReady()) return nullptr;
+  return open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), pointsOf(pointSize));
+}
+
+std::shared_ptr<TrueTypeFont> TrueTypeFont::shared(const std::string& file, float pointSize) {
+  using Key = std::pair<std::string, int>;
+  static std::map<Key, std::weak_ptr<TrueTypeFont>> fonts;
+  static std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>> files;
+  const int points = pointsOf(pointSize);
+  const std::optional<std::string> path = FileReader::shared().fullPath(file);
+  if (!path || points <= 0) return nullptr;
+  const Key key{*path, points};
+  if (auto found = fonts.find(key); found != fonts.end()) {
+    if (std::shared_ptr<TrueTypeFont> font = found->second.lock()) return font;
+  }
+  std::shared_ptr<const std::vector<uint8_t>> bytes = files[*path].lock();
+  if (!bytes) {
+    std::optional<std::vector<uint8_t>> read = FileReader::shared().readBytes(file);
+    if (!read) return nullptr;
+    bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
+  }
+  std::shared_ptr<TrueTypeFont> font = open(bytes, points);
+  if (!font) return nullptr;
+  pruneExpired(fonts);
+  pruneExpired(files);
+  fonts[key] = font;
+  files[*path] = bytes;
+  return font;
+}
+
+std::unique_ptr<TrueTypeFont> TrueTypeFont::open(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                 int points) {
+  if (points <= 0 || !bytes || bytes->empty() || !ttfReady()) return nullptr;
   std::unique_ptr<TrueTypeFont> font(new TrueTypeFont);
   font->bytes_ = std::move(bytes);
   SDL_RWops* stream =
-      SDL_RWFromConstMem(font->bytes_.data(), static_cast<int>(font->bytes_.size()));
+      SDL_RWFromConstMem(font->bytes_->data(), static_cast<int>(font->bytes_->size()));
   font->font_.reset(stream ? TTF_OpenFontRW(stream, 1, points) : nullptr);
   if (!font->font_) {
     logSdlError("TTF_OpenFontRW");

@@ -1,4 +1,5 @@
-// backend: a TrueType font at one size, rasterising text through SDL_ttf.
+// backend: a TrueType font at one size, rasterising text through SDL_ttf. Fonts are shared: one
+// open font per file and size, and one copy of a file's bytes for all of its sizes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class TrueTypeFont {
  public:
   // Null when the bytes are not a font SDL_ttf can open or the size is not positive.
   static std::unique_ptr<TrueTypeFont> open(std::vector<uint8_t> bytes, float pointSize);
+  // The font of a file found through FileReader::shared() at a size, opened on first use and
+  // shared while anything holds it; null when the file is missing or not a font. Main thread.
+  static std::shared_ptr<TrueTypeFont> shared(const std::string& file, float pointSize);
 
   // The text in `color`, lines split at '\n', with an outline `outlineWidth` pixels wide around
   // it when that is positive; nullopt for empty text or when rendering fails.
@@ -24,10 +28,12 @@ class TrueTypeFont {
 
  private:
   TrueTypeFont() = default;
+  static std::unique_ptr<TrueTypeFont> open(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                            int points);
   SdlSurface renderLayer(const std::string& text, Color4B color, int outline);
 
   // Declared first: the font reads from these bytes until it is closed.
-  std::vector<uint8_t> bytes_;
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
   TtfFontHandle font_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace engine {
@@ -65,8 +66,10 @@ Vec2 Core::frameToDesign(Vec2 pixel) const {
 bool Core::step(float dt) {
   if (!loopRunning_) return false;
   runTasks();
-  scheduler_->update(dt);
-  actions_->update(dt);
+  for (int i = 0; i < logicSteps_; ++i) {
+    scheduler_->update(dt);
+    actions_->update(dt);
+  }
   // Switching last means a scene is drawn in the frame it enters, and its own timers first run
   // in the frame after it was first seen.
   switchScene();
@@ -85,7 +88,9 @@ void Core::switchScene() {
   running_ = std::move(next_);
   running_->onEnter();
   if (old && old->isRunning()) old->onExit();
-  // `old` is released here, after the new scene has entered.
+  // Released after the new scene has entered; then what neither scene holds can go.
+  old.reset();
+  TextureCache::shared().removeUnused();
 }
 
 void Core::runTasks() {

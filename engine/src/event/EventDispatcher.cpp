@@ -56,6 +56,7 @@ void EventDispatcher::addListener(const RefPtr<EventListener>& listener, Node* n
   listener->fixedPriority_ = 0;
   listener->registered_ = true;
   listeners_.push_back(listener);
+  ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(const RefPtr<EventListener>& listener, int fixedPriority) {
@@ -67,6 +68,7 @@ void EventDispatcher::addListener(const RefPtr<EventListener>& listener, int fix
   listener->fixedPriority_ = fixedPriority;
   listener->registered_ = true;
   listeners_.push_back(listener);
+  ++listenersVersion_;
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
@@ -76,6 +78,10 @@ void EventDispatcher::removeListener(EventListener* listener) {
   listener->registered_ = false;
   listener->node_ = nullptr;
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), keep), listeners_.end());
+  ++listenersVersion_;
+  // The kept orders hold references too: a removed listener must not live on in them.
+  touchOrder_ = {};
+  keyOrder_ = {};
   for (auto it = claims_.begin(); it != claims_.end();) {
     auto& claimers = it->second;
     claimers.erase(std::remove_if(claimers.begin(), claimers.end(),
@@ -102,6 +108,9 @@ void EventDispatcher::removeAllListeners() {
   // Swap first: a listener released here may own a node whose destructor calls back in.
   std::vector<RefPtr<EventListener>> all;
   all.swap(listeners_);
+  ++listenersVersion_;
+  touchOrder_ = {};
+  keyOrder_ = {};
   claims_.clear();
   for (const auto& listener : all) {
     listener->registered_ = false;
@@ -114,10 +123,26 @@ bool EventDispatcher::hears(const EventListener& listener) {
          (!listener.node_ || listener.node_->isActive());
 }
 
-// Worked out anew for every dispatch from the running scene, so there is no cached order to go
-// stale when nodes move, change z-order or leave. Equal fixed priorities keep the order they
-// were added in; on one node the later-added listener comes first, as a later sibling would.
+// Kept from one dispatch to the next until a listener comes or goes, the running scene changes
+// or any tree's drawing order changes (Node::treeVersion), so a new touch need not walk the
+// tree. Whether a listener hears is still asked at each dispatch.
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const {
+  Order& kept = kind == EventListener::Kind::Touch ? touchOrder_ : keyOrder_;
+  const void* scene = Core::instance().runningScene();
+  if (!kept.valid || kept.listeners != listenersVersion_ || kept.tree != Node::treeVersion() ||
+      kept.scene != scene) {
+    kept.order = workOutOrder(kind);
+    kept.listeners = listenersVersion_;
+    kept.tree = Node::treeVersion();
+    kept.scene = scene;
+    kept.valid = true;
+  }
+  return kept.order;
+}
+
+// From the running scene's drawing order. Equal fixed priorities keep the order they were added
+// in; on one node the later-added listener comes first, as a later sibling would.
+std::vector<RefPtr<EventListener>> EventDispatcher::workOutOrder(EventListener::Kind kind) const {
   struct Entry {
     EventListener* listener;
     size_t added;
@@ -167,6 +192,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind 
 }
 
 void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Began, touch);
   // Claims still open for this id lost their end; they must not hear this new touch's moves.
   claims_.erase(touch.id);
   for (const auto& entry : ordered(EventListener::Kind::Touch)) {
@@ -180,12 +206,15 @@ void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
 }
 
 void EventDispatcher::dispatchTouchMoved(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Moved, touch);
   dispatchClaimed(touch, kMoved);
 }
 void EventDispatcher::dispatchTouchEnded(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Ended, touch);
   dispatchClaimed(touch, kEnded);
 }
 void EventDispatcher::dispatchTouchCancelled(const Touch& touch) {
+  if (observer_) observer_->onTouch(InputObserver::Phase::Cancelled, touch);
   dispatchClaimed(touch, kCancelled);
 }
 
@@ -207,6 +236,7 @@ void EventDispatcher::dispatchClaimed(const Touch& touch, int phase) {
 }
 
 void EventDispatcher::dispatchKeyPressed(int keyCode) {
+  if (observer_) observer_->onKey(true, keyCode);
   for (const auto& entry : ordered(EventListener::Kind::Keyboard)) {
     if (!hears(*entry)) continue;
     auto* listener = static_cast<KeyboardListener*>(entry.get());
@@ -215,6 +245,7 @@ void EventDispatcher::dispatchKeyPressed(int keyCode) {
 }
 
 void EventDispatcher::dispatchKeyReleased(int keyCode) {
+  if (observer_) observer_->onKey(false, keyCode);
   for (const auto& entry : ordered(EventListener::Kind::Keyboard)) {
     if (!hears(*entry)) continue;
     auto* listener = static_cast<KeyboardListener*>(entry.get());

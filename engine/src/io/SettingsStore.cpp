@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -462,6 +464,65 @@ bool SettingsStore::setStrings(const std::vector<std::pair<std::string, std::str
 
 bool SettingsStore::contains(const std::string& key) const {
   return KeyLookup(select_.get(), key).found();
+}
+
+std::vector<SettingsEntry> SettingsStore::entries() const {
+  std::vector<SettingsEntry> found;
+  sqlite3_stmt* raw = nullptr;
+  if (!db_ || sqlite3_prepare_v2(db_.get(), "SELECT key, value FROM settings ORDER BY key", -1,
+                                 &raw, nullptr) != SQLITE_OK) {
+    return found;
+  }
+  const Statement query(raw);
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    SettingsEntry entry;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    entry.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+    char number[32];
+    switch (sqlite3_column_type(raw, 1)) {
+      case SQLITE_INTEGER:
+        entry.type = 'i';
+        entry.value = std::to_string(sqlite3_column_int64(raw, 1));
+        break;
+      case SQLITE_FLOAT:
+        entry.type = 'f';
+        std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(raw, 1));
+        entry.value = number;
+        break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        entry.type = sqlite3_column_type(raw, 1) == SQLITE_TEXT ? 's' : 'b';
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 1));
+        entry.value.assign(bytes ? bytes : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(raw, 1)));
+        break;
+      }
+      default:
+        entry.type = 'n';
+        break;
+    }
+    found.push_back(std::move(entry));
+  }
+  return found;
+}
+
+bool SettingsStore::setEntry(const SettingsEntry& entry) {
+  return write(upsert_.get(), entry.key, [&entry](sqlite3_stmt* statement) {
+    switch (entry.type) {
+      case 'i':
+        return sqlite3_bind_int64(statement, 2, std::strtoll(entry.value.c_str(), nullptr, 10));
+      case 'f':
+        return sqlite3_bind_double(statement, 2, std::strtod(entry.value.c_str(), nullptr));
+      case 's':
+        return sqlite3_bind_text64(statement, 2, entry.value.data(), entry.value.size(),
+                                   SQLITE_STATIC, SQLITE_UTF8);
+      case 'b':
+        return sqlite3_bind_blob64(statement, 2, entry.value.data(), entry.value.size(),
+                                   SQLITE_STATIC);
+      default:
+        return sqlite3_bind_null(statement, 2);
+    }
+  });
 }
 
 bool SettingsStore::remove(const std::string& key) {

@@ -96,8 +96,8 @@ class Reader {
   }
 
   void root(const XMLElement& e, ParticleConfig& config) {
-    if (!onlyAttributes(e,
-                        {"totalParticles", "emissionRate", "duration", "positionType", "texture"}))
+    if (!onlyAttributes(
+            e, {"totalParticles", "emissionRate", "duration", "positionType", "texture", "blend"}))
       return;
     number(e, "totalParticles", true, config.totalParticles);
     const bool rateGiven = e.Attribute("emissionRate") != nullptr;
@@ -105,6 +105,7 @@ class Reader {
     number(e, "duration", false, config.duration);
     if (const char* type = e.Attribute("positionType")) positionType(e, type, config);
     if (const char* texture = e.Attribute("texture")) config.texture = texture;
+    if (const char* blend = e.Attribute("blend")) blendMode(e, blend, config);
     if (!ok()) return;
 
     if (config.totalParticles < 1) fail(&e, "'totalParticles' must be at least 1");
@@ -131,6 +132,16 @@ class Reader {
       config.positionType = ParticlePositionType::Grouped;
     } else {
       fail(&e, "'positionType' must be free, relative or grouped, not '" + std::string(type) + "'");
+    }
+  }
+
+  void blendMode(const XMLElement& e, std::string_view blend, ParticleConfig& config) {
+    if (blend == "alpha") {
+      config.blend = BlendMode::Alpha;
+    } else if (blend == "additive") {
+      config.blend = BlendMode::Additive;
+    } else {
+      fail(&e, "'blend' must be alpha or additive, not '" + std::string(blend) + "'");
     }
   }
 

@@ -38,6 +38,7 @@ struct ParticleSpace {
 
 // The particle's square around its position, turned clockwise by its spin like a node.
 AffineTransform quadTransform(const Particle& p) {
+  if (p.spin == 0) return {1, 0, 0, 1, p.position.x, p.position.y};
   const float radians = -degreesToRadians(p.spin);
   const float cosine = std::cos(radians), sine = std::sin(radians);
   return {cosine, sine, -sine, cosine, p.position.x, p.position.y};
@@ -113,22 +114,34 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
   const ParticleSpace space(*this);
   const Color3B tint = displayedColor();
   const float opacity = static_cast<float>(displayedOpacity()) / 255.0f;
-  const Rect source = texture_ ? Rect{{}, texture_->size()} : Rect{};
+  // One batch for the whole system. Corners are placed in design space with each particle's
+  // own transform, as a single quad of it would be drawn.
+  corners_.clear();
   for (const Particle& p : particles()) {
     if (!(p.size > 0)) continue;
-    const Rect quad{-p.size / 2, -p.size / 2, p.size, p.size};
+    const float half = p.size / 2;
     const AffineTransform transform = world.after(space.toNode(p).after(quadTransform(p)));
     const Color4B color =
         Color4F{p.color.r * static_cast<float>(tint.r) / 255.0f,
                 p.color.g * static_cast<float>(tint.g) / 255.0f,
                 p.color.b * static_cast<float>(tint.b) / 255.0f, p.color.a * opacity}
             .toBytes();
+    if (color.a == 0) continue;
+    // The texture's top row on the quad's top edge. The first corner is where drawTexture()
+    // (with a texture) or fillRect() (without) start, so the quads split into the same two
+    // triangles as a single quad would.
+    const QuadCorner topLeft{transform.apply({-half, half}), color, {0, 0}};
+    const QuadCorner topRight{transform.apply({half, half}), color, {1, 0}};
+    const QuadCorner bottomRight{transform.apply({half, -half}), color, {1, 1}};
+    const QuadCorner bottomLeft{transform.apply({-half, -half}), color, {0, 1}};
     if (texture_) {
-      renderer.drawTexture(*texture_, source, quad, transform, color);
+      corners_.insert(corners_.end(), {topLeft, topRight, bottomRight, bottomLeft});
     } else {
-      renderer.fillRect(quad, transform, color);
+      corners_.insert(corners_.end(), {bottomLeft, bottomRight, topRight, topLeft});
     }
   }
+  renderer.drawQuads(texture_.get(), corners_.data(), corners_.size() / 4,
+                     AffineTransform::identity(), config().blend);
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ std::optional<Image> Image::decode(const std::vector<uint8_t>& bytes) {
   return ImageCodec::decode(bytes);
 }
 
+void Image::prepareDecoding() {
+  ImageCodec::prepare();
+}
+
 Color4B Image::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -2,7 +2,6 @@
 
 #include "backend/TrueTypeFont.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileReader.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -30,9 +29,7 @@ void Label::setString(const std::string& text) {
 
 bool Label::setFont(const std::string& fontFile, float fontSize) {
   if (font_ && fontFile == fontFile_ && fontSize == fontSize_) return true;
-  auto bytes = FileReader::shared().readBytes(fontFile);
-  std::unique_ptr<TrueTypeFont> font =
-      bytes ? TrueTypeFont::open(std::move(*bytes), fontSize) : nullptr;
+  std::shared_ptr<TrueTypeFont> font = TrueTypeFont::shared(fontFile, fontSize);
   if (!font) {
     logWarning("label", "cannot use font '%s' at size %g", fontFile.c_str(), fontSize);
     return false;

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/action/ActionManager.h"
 #include "engine/core/Core.h"
@@ -17,6 +18,8 @@ unsigned nextArrival() {
 }
 
 }  // namespace
+
+uint64_t Node::s_treeVersion = 0;
 
 RefPtr<Node> Node::create() {
   return initOrNull(new Node);
@@ -43,6 +46,7 @@ bool Node::addChild(const RefPtr<Node>& child, int localZOrder) {
   child->arrival_ = nextArrival();
   children_.push_back(child);
   childrenDirty_ = true;
+  ++s_treeVersion;
   if (running_) child->onEnter();
   return true;
 }
@@ -79,6 +83,7 @@ void Node::detach(Node* child, bool cleanup) {
   if (child->parent_ != this) return;  // an exit hook moved it already
   child->parent_ = nullptr;
   children_.erase(std::find(children_.begin(), children_.end(), keep));
+  ++s_treeVersion;
 }
 
 void Node::sortChildren() const {
@@ -115,15 +120,36 @@ void Node::setLocalZOrder(int z) {
   if (z == localZOrder_) return;
   localZOrder_ = z;
   if (parent_) parent_->childrenDirty_ = true;
+  ++s_treeVersion;
+}
+
+void Node::orderChildren(bool (*behind)(const Node* a, const Node* b)) {
+  sortChildren();
+  // An insertion sort: stable, linear on an order that is nearly right already, and safe with
+  // an order that is not strict (a NaN position), since it never looks outside the list.
+  for (size_t i = 1; i < children_.size(); ++i) {
+    for (size_t j = i; j > 0 && behind(children_[j].get(), children_[j - 1].get()); --j) {
+      std::swap(children_[j], children_[j - 1]);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->localZOrder_ = static_cast<int>(i);
+  ++s_treeVersion;
 }
 
 // --- Geometry ---------------------------------------------------------------------------------
 
-AffineTransform Node::nodeToParentTransform() const {
-  // Anchor to the origin, scale, rotate clockwise, then move to the position.
-  const float radians = -degreesToRadians(rotation_);
-  const float cosine = std::cos(radians), sine = std::sin(radians);
-  AffineTransform t;
+const AffineTransform& Node::nodeToParentTransform() const {
+  if (!transformDirty_) return transform_;
+  transformDirty_ = false;
+  // Anchor to the origin, scale, rotate clockwise, then move to the position. Unturned nodes
+  // need no sine and cosine: those of 0 are exactly 0 and 1.
+  float cosine = 1, sine = 0;
+  if (rotation_ != 0) {
+    const float radians = -degreesToRadians(rotation_);
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+  }
+  AffineTransform& t = transform_;
   t.a = cosine * scaleX_;
   t.b = sine * scaleX_;
   t.c = -sine * scaleY_;
@@ -148,16 +174,29 @@ Rect Node::boundingBox() const {
 
 // --- Look -------------------------------------------------------------------------------------
 
+namespace {
+
+uint8_t mixOpacity(uint8_t own, uint8_t up) {
+  return static_cast<uint8_t>(own * up / 255);
+}
+
+Color3B mixColor(Color3B own, Color3B up) {
+  return {static_cast<uint8_t>(own.r * up.r / 255), static_cast<uint8_t>(own.g * up.g / 255),
+          static_cast<uint8_t>(own.b * up.b / 255)};
+}
+
+}  // namespace
+
 uint8_t Node::displayedOpacity() const {
+  if (visiting_) return visitOpacity_;
   if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
-  return static_cast<uint8_t>(opacity_ * parent_->displayedOpacity() / 255);
+  return mixOpacity(opacity_, parent_->displayedOpacity());
 }
 
 Color3B Node::displayedColor() const {
+  if (visiting_) return visitColor_;
   if (!parent_ || !parent_->cascadeColor_) return color_;
-  const Color3B up = parent_->displayedColor();
-  return {static_cast<uint8_t>(color_.r * up.r / 255), static_cast<uint8_t>(color_.g * up.g / 255),
-          static_cast<uint8_t>(color_.b * up.b / 255)};
+  return mixColor(color_, parent_->displayedColor());
 }
 
 // --- Running scene ----------------------------------------------------------------------------
@@ -272,6 +311,10 @@ void Node::cleanup() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
   if (!visible_) return;
   const AffineTransform world = parentWorld.after(nodeToParentTransform());
+  // The parent, when it is being drawn too, knows its own displayed values at once.
+  visitOpacity_ = displayedOpacity();
+  visitColor_ = displayedColor();
+  visiting_ = true;
   sortChildren();
   // Indexes over the sorted list: drawing never changes the tree.
   size_t i = 0;
@@ -280,6 +323,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
   }
   draw(renderer, world);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+  visiting_ = false;
 }
 
 }  // namespace engine

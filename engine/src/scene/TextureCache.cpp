@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
+#include "scene/ImagePrefetch.h"
 
 namespace engine {
 
@@ -11,14 +12,55 @@ TextureCache& TextureCache::shared() {
   return *cache;
 }
 
+TextureCache::TextureCache() : prefetch_(std::make_unique<ImagePrefetch>()) {}
+TextureCache::~TextureCache() = default;
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+  Image::prepareDecoding();
+  for (const std::string& file : files) {
+    if (textures_.count(file) != 0 || prefetch_->has(file)) continue;
+    // Missing files are left to add(), which reports them.
+    if (auto bytes = FileReader::shared().readBytes(file)) prefetch_->add(file, std::move(*bytes));
+  }
+}
+
+void TextureCache::cancelPrefetch(const std::vector<std::string>& files) {
+  for (const std::string& file : files) prefetch_->drop(file);
+}
+
+void TextureCache::removeAll() {
+  prefetch_->clear();
+  textures_.clear();
+  kept_.clear();
+}
+
+bool TextureCache::preload(const std::string& file) {
+  if (!add(file)) return false;
+  kept_.insert(file);
+  return true;
+}
+
+void TextureCache::removeUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const Texture& texture = *it->second;
+    const bool unused = texture.referenceCount() - texture.deviceCopies() == 1;
+    it = unused && kept_.count(it->first) == 0 ? textures_.erase(it) : std::next(it);
+  }
+}
+
 RefPtr<Texture> TextureCache::add(const std::string& file) {
   if (auto found = textures_.find(file); found != textures_.end()) return found->second;
-  const auto bytes = FileReader::shared().readBytes(file);
-  if (!bytes) {
-    logWarning("texture", "no image file '%s'", file.c_str());
-    return nullptr;
+  std::optional<Image> image;
+  if (auto prefetched = prefetch_->take(file)) {
+    image = std::move(*prefetched);
+  } else {
+    const auto bytes = FileReader::shared().readBytes(file);
+    if (!bytes) {
+      logWarning("texture", "no image file '%s'", file.c_str());
+      return nullptr;
+    }
+    image = Image::decode(*bytes);
   }
-  std::optional<Image> image = Image::decode(*bytes);
   if (!image) {
     logWarning("texture", "'%s' is not an image", file.c_str());
     return nullptr;
@@ -32,6 +74,7 @@ bool TextureCache::add(const std::string& name, Image image) {
   RefPtr<Texture> texture = Texture::create(std::move(image));
   if (!texture) return false;
   textures_[name] = std::move(texture);
+  kept_.insert(name);  // there is no file to load it again from
   return true;
 }
 
@@ -42,6 +85,7 @@ Texture* TextureCache::get(const std::string& file) const {
 
 void TextureCache::remove(const std::string& file) {
   textures_.erase(file);
+  kept_.erase(file);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 struct Scheduler::Entry {
   const void* target = nullptr;
+  Target* owner = nullptr;  // the target's look-up record, valid while the entry lives
   std::string key;
   Callback callback;
   bool isUpdate = false;
@@ -24,24 +25,56 @@ struct Scheduler::Entry {
   bool dead = false;
 };
 
+// A target's live entries: its update and its timers (few a target, so a list beats a map).
+struct Scheduler::Target {
+  Entry* update = nullptr;
+  std::vector<Entry*> timers;
+  bool paused = false;
+
+  bool idle() const { return !update && timers.empty() && !paused; }
+};
+
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 Scheduler::Entry* Scheduler::find(const void* target, const std::string& key, bool isUpdate) const {
-  for (const auto* list : {&entries_, &pending_}) {
-    for (const auto& entry : *list) {
-      if (!entry->dead && entry->target == target && entry->isUpdate == isUpdate &&
-          (isUpdate || entry->key == key)) {
-        return entry.get();
-      }
-    }
+  const auto found = targets_.find(target);
+  if (found == targets_.end()) return nullptr;
+  const Target& record = found->second;
+  if (isUpdate) return record.update;
+  for (Entry* timer : record.timers) {
+    if (timer->key == key) return timer;
   }
   return nullptr;
 }
 
 void Scheduler::add(std::unique_ptr<Entry> entry) {
-  if (Entry* old = find(entry->target, entry->key, entry->isUpdate)) old->dead = true;
+  if (Entry* old = find(entry->target, entry->key, entry->isUpdate)) kill(*old);
+  Target& record = targets_[entry->target];
+  entry->owner = &record;
+  if (entry->isUpdate) {
+    record.update = entry.get();
+  } else {
+    record.timers.push_back(entry.get());
+  }
   (updating_ ? pending_ : entries_).push_back(std::move(entry));
+}
+
+void Scheduler::kill(Entry& entry) {
+  if (entry.dead) return;
+  entry.dead = true;
+  Target& record = *entry.owner;
+  if (entry.isUpdate) {
+    record.update = nullptr;
+  } else {
+    record.timers.erase(std::find(record.timers.begin(), record.timers.end(), &entry));
+  }
+  forgetIfIdle(entry.target);
+}
+
+void Scheduler::forgetIfIdle(const void* target) {
+  const auto found = targets_.find(target);
+  if (found != targets_.end() && found->second.idle()) targets_.erase(found);
 }
 
 void Scheduler::scheduleUpdate(const void* target, Callback callback) {
@@ -53,7 +86,7 @@ void Scheduler::scheduleUpdate(const void* target, Callback callback) {
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-  if (Entry* entry = find(target, {}, true)) entry->dead = true;
+  if (Entry* entry = find(target, {}, true)) kill(*entry);
 }
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback callback,
@@ -75,16 +108,16 @@ void Scheduler::scheduleOnce(const void* target, const std::string& key, Callbac
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
-  if (Entry* entry = find(target, key, false)) entry->dead = true;
+  if (Entry* entry = find(target, key, false)) kill(*entry);
 }
 
 void Scheduler::unscheduleAll(const void* target) {
-  for (const auto* list : {&entries_, &pending_}) {
-    for (const auto& entry : *list) {
-      if (entry->target == target) entry->dead = true;
-    }
-  }
-  paused_.erase(target);
+  const auto found = targets_.find(target);
+  if (found == targets_.end()) return;
+  Target& record = found->second;
+  if (record.update) record.update->dead = true;
+  for (Entry* timer : record.timers) timer->dead = true;
+  targets_.erase(found);
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
@@ -97,14 +130,16 @@ bool Scheduler::hasUpdate(const void* target) const {
 
 void Scheduler::setPaused(const void* target, bool paused) {
   if (paused) {
-    paused_.insert(target);
-  } else {
-    paused_.erase(target);
+    targets_[target].paused = true;
+  } else if (const auto found = targets_.find(target); found != targets_.end()) {
+    found->second.paused = false;
+    forgetIfIdle(target);
   }
 }
 
 bool Scheduler::isPaused(const void* target) const {
-  return paused_.count(target) != 0;
+  const auto found = targets_.find(target);
+  return found != targets_.end() && found->second.paused;
 }
 
 void Scheduler::update(float dt) {
@@ -112,11 +147,11 @@ void Scheduler::update(float dt) {
   // Indexes, not iterators: callbacks may schedule (into pending_) or unschedule (mark dead).
   for (size_t i = 0; i < entries_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     Entry& entry = *entries_[i];
-    if (entry.isUpdate && !entry.dead && !isPaused(entry.target)) entry.callback(dt);
+    if (entry.isUpdate && !entry.dead && !entry.owner->paused) entry.callback(dt);
   }
   for (size_t i = 0; i < entries_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     Entry& entry = *entries_[i];
-    if (!entry.isUpdate && !entry.dead && !isPaused(entry.target)) advance(entry, dt);
+    if (!entry.isUpdate && !entry.dead && !entry.owner->paused) advance(entry, dt);
   }
   updating_ = false;
   sweep();
@@ -135,7 +170,7 @@ void Scheduler::advance(Entry& entry, float dt) {
     }
   }
   // A long frame catches up on every interval that passed, unless the timer goes meanwhile.
-  while (!entry.dead && !isPaused(entry.target) && entry.elapsed + kTimeEpsilon >= entry.interval) {
+  while (!entry.dead && !entry.owner->paused && entry.elapsed + kTimeEpsilon >= entry.interval) {
     const double sinceLast = entry.interval > 0 ? entry.interval : entry.elapsed;
     entry.elapsed = entry.interval > 0 ? std::max(0.0, entry.elapsed - entry.interval) : 0.0;
     fire(entry, sinceLast);
@@ -144,7 +179,7 @@ void Scheduler::advance(Entry& entry, float dt) {
 }
 
 void Scheduler::fire(Entry& entry, double sinceLast) {
-  if (entry.remaining != kForever && --entry.remaining == 0) entry.dead = true;
+  if (entry.remaining != kForever && --entry.remaining == 0) kill(entry);
   // The callback may unschedule or replace its own timer: entries only die in the sweep.
   entry.callback(static_cast<float>(sinceLast));
 }

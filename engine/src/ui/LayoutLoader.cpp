@@ -1,16 +1,20 @@
 #include "engine/ui/LayoutLoader.h"
 
+#include <map>
+
 #include <tinyxml2.h>
 
 #include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/LayoutReader.h"
 
@@ -152,8 +156,10 @@ RefPtr<Widget> readImage(LayoutReader& in, const XMLElement& e) {
   return image;
 }
 
-RefPtr<Widget> readProgressBar(LayoutReader& in, const XMLElement& e) {
-  RefPtr<ProgressBar> bar = ProgressBar::create();
+// Bars and sliders read the same attributes.
+template <typename Bar>
+RefPtr<Widget> readBar(LayoutReader& in, const XMLElement& e) {
+  RefPtr<Bar> bar = Bar::create();
   std::string file;
   float percent = 100;
   BarDirection direction = BarDirection::LeftToRight;
@@ -234,13 +240,10 @@ struct Kind {
   RefPtr<Widget> (*read)(LayoutReader&, const XMLElement&);
 };
 constexpr Kind kKinds[] = {
-    {"node", readNode},
-    {"panel", readPanel},
-    {"button", readButton},
-    {"text", readText},
-    {"image", readImage},
-    {"progressBar", readProgressBar},
-    {"scrollView", readScrollView},
+    {"node", readNode},          {"panel", readPanel},
+    {"button", readButton},      {"text", readText},
+    {"image", readImage},        {"progressBar", readBar<ProgressBar>},
+    {"slider", readBar<Slider>}, {"scrollView", readScrollView},
     {"listView", readListView},
 };
 
@@ -272,6 +275,26 @@ RefPtr<Widget> build(LayoutReader& in, const XMLElement& e, int depth) {
     }
   }
   return widget;
+}
+
+// The image files the layout's widgets will load, in document order.
+void collectImages(const XMLElement& e, int depth, std::vector<std::string>& files) {
+  if (depth > LayoutLoader::kMaxDepth) return;
+  static const std::map<std::string_view, std::vector<const char*>> kImageAttributes = {
+      {"button", {"normal", "pressed", "disabled"}},
+      {"image", {"file"}},
+      {"progressBar", {"image"}},
+  };
+  if (const auto found = kImageAttributes.find(e.Name()); found != kImageAttributes.end()) {
+    for (const char* attribute : found->second) {
+      const char* file = e.Attribute(attribute);
+      if (file && *file) files.emplace_back(file);
+    }
+  }
+  for (const XMLElement* child = e.FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    collectImages(*child, depth + 1, files);
+  }
 }
 
 }  // namespace
@@ -307,7 +330,14 @@ RefPtr<Widget> LayoutLoader::loadFromString(const std::string& xml, const std::s
   if (!top || top->NextSiblingElement()) {
     return failed(in, root, "<layout> must hold exactly one widget");
   }
+  // The images decode on worker threads while the widgets are built; whatever a failed build
+  // left untaken is dropped again.
+  std::vector<std::string> images;
+  collectImages(*top, 1, images);
+  TextureCache& textures = TextureCache::shared();
+  textures.prefetch(images);
   RefPtr<Widget> tree = build(in, *top, 1);
+  textures.cancelPrefetch(images);
   if (!tree) return nullptr;
   tree->applyLayout(tree->contentSize());
   return tree;

@@ -52,14 +52,27 @@ engine::RefPtr<Enemy> Enemy::CreateEnemy(int id) {
   }
 }
 
-bool Enemy::InitArmature(const sEnemyInfo* info, const char* name) {
-  const std::string folder = std::string("Image/Enemy/") + name;
+engine::RefPtr<engine::Armature> Enemy::CreatePreview(int id) {
+  const sEnemyInfo* info = DataCenter::GetInstance()->GetEnemyInfo(id);
+  if (info == nullptr || info->type < 1 || info->type > 9) return nullptr;
+  engine::RefPtr<engine::Armature> armature = BuildArmature("Enemy" + std::to_string(info->type));
+  if (armature) armature->play("move");
+  return armature;
+}
+
+engine::RefPtr<engine::Armature> Enemy::BuildArmature(const std::string& name) {
+  const std::string folder = "Image/Enemy/" + name;
   engine::ArmatureFactory& factory = engine::ArmatureFactory::shared();
   // A failed load or build has logged its reason.
-  if (!factory.loadData(name, folder + "/skeleton.xml", folder + "/texture.xml")) return false;
+  if (!factory.loadData(name, folder + "/skeleton.xml", folder + "/texture.xml")) return nullptr;
   engine::RefPtr<engine::Armature> armature = factory.build(name, name);
+  if (armature) armature->setScale(s_fArmatureScale);
+  return armature;
+}
+
+bool Enemy::InitArmature(const sEnemyInfo* info, const char* name) {
+  engine::RefPtr<engine::Armature> armature = BuildArmature(name);
   if (!armature) return false;
-  armature->setScale(s_fArmatureScale);
   addChild(armature);
   m_armatureNode = armature.get();
   return Enemy::init(info);

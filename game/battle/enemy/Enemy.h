@@ -28,6 +28,10 @@ class Enemy : public Creature {
   // The enemy of the record with that id; null (with one log line) when there is no record or
   // its type is not 1-9, or when the kind's skeleton builds no armature.
   static engine::RefPtr<Enemy> CreateEnemy(int id);
+  // The kind's skeleton at the battle's scale walking on the spot ("move" forever), for the
+  // windows that show enemies; null (logged by the loader) for an id without a record, a type
+  // outside 1-9 or a skeleton that cannot be built. Owned by the caller.
+  static engine::RefPtr<engine::Armature> CreatePreview(int id);
 
   // 1.
   int GetType() const override;
@@ -84,6 +88,8 @@ class Enemy : public Creature {
   // builds the armature of that name at half scale as a child, then runs Enemy::init. False
   // when no armature comes back (the skeleton factory logs why).
   bool InitArmature(const sEnemyInfo* info, const char* name);
+  // The skeleton loaded from "Image/Enemy/<name>/", at the battle's scale; null when it cannot be.
+  static engine::RefPtr<engine::Armature> BuildArmature(const std::string& name);
 
   // Plays the named animation from its start, replacing what plays.
   void PlayAnimation(const char* name, int times);

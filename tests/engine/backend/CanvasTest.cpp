@@ -48,6 +48,76 @@ TEST_F(CanvasTest, ColourLayerFillsItsRectangle) {
   EXPECT_TRUE(near(at({200, 48}), kBlack));
 }
 
+// Upright rectangles take a quicker way than the two triangles they are: the pixels must be the
+// very same, blended, clipped, off the edge or between pixels.
+TEST(Canvas, AnUprightFillGivesThePixelsOfItsTwoTriangles) {
+  const struct Case {
+    const char* what;
+    Rect rect;
+    AffineTransform world;
+    Color4B color;
+    bool clipped;
+  } cases[] = {
+      {"opaque", {10, 10, 50, 30}, AffineTransform::identity(), {200, 40, 10, 255}, false},
+      {"half transparent",
+       {10, 10, 50, 30},
+       AffineTransform::identity(),
+       {20, 90, 250, 128},
+       false},
+      {"between pixels",
+       {10.3f, 9.6f, 50.5f, 30.25f},
+       {1, 0, 0, 1, 0.4f, 0.7f},
+       {90, 90, 90, 77},
+       false},
+      {"scaled", {-5, 2, 20, 8}, {1.5f, 0, 0, 2, 20, 5}, {255, 255, 0, 200}, false},
+      {"mirrored", {-5, 2, 20, 8}, {-1.5f, 0, 0, 2, 60, 5}, {255, 255, 0, 200}, false},
+      {"edges a hair from whole pixels",
+       {10.999f, 5.001f, 30.0005f, 20.4999f},
+       {1, 0, 0, 1, 0.5f, 0.5f},
+       {10, 200, 30, 140},
+       false},
+      {"under a pixel",
+       {30.2f, 30.2f, 0.5f, 0.5f},
+       AffineTransform::identity(),
+       {255, 0, 0, 255},
+       false},
+      {"off the edge", {-20, 70, 80, 40}, AffineTransform::identity(), {0, 255, 0, 99}, false},
+      {"clipped", {0, 0, 100, 80}, AffineTransform::identity(), {255, 0, 255, 160}, true},
+  };
+  const Color4B underlay{30, 60, 90, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // By the quick way, by triangles, and not at all.
+    std::optional<Image> pictures[3];
+    for (int way = 0; way < 3; ++way) {
+      std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(100, 80);
+      ASSERT_TRUE(canvas);
+      Core::reset();
+      Core::instance().setDesignResolution({100, 80}, ResolutionPolicy::ExactFit);
+      Renderer& renderer = canvas->renderer();
+      renderer.beginFrame();
+      renderer.fillRect({20, 15, 40, 40}, AffineTransform::identity(), underlay);
+      if (c.clipped) renderer.pushClip({25, 20, 30, 33}, AffineTransform::identity());
+      if (way == 0) {
+        renderer.fillRect(c.rect, c.world, c.color);
+      } else if (way == 1) {
+        const Vec2 corners[] = {{c.rect.minX(), c.rect.minY()}, {c.rect.maxX(), c.rect.minY()},
+                                {c.rect.maxX(), c.rect.maxY()}, {c.rect.minX(), c.rect.minY()},
+                                {c.rect.maxX(), c.rect.maxY()}, {c.rect.minX(), c.rect.maxY()}};
+        renderer.drawTriangles(corners, 6, c.world, c.color);
+      }
+      if (c.clipped) renderer.popClip();
+      renderer.endFrame();
+      pictures[way] = canvas->readPixels();
+      ASSERT_TRUE(pictures[way]);
+    }
+    EXPECT_EQ(pictures[0]->pixels(), pictures[1]->pixels());
+    // A fill within one pixel covers no pixel's corner, either way.
+    const bool shows = c.rect.size.width >= 1 && c.rect.size.height >= 1;
+    EXPECT_EQ(pictures[0]->pixels() != pictures[2]->pixels(), shows);
+  }
+}
+
 TEST_F(CanvasTest, SpriteLandsWhereAnchorPositionScaleAndRotationPutIt) {
   struct Case {
     Vec2 anchor;

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/action/Actions.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
@@ -118,6 +119,39 @@ TEST_F(CoreTest, ASceneIsDrawnInTheFrameItEntersAndItsTimersRunInTheNext) {
   EXPECT_EQ(timerRuns, 0);
   core.step(kFrame);
   EXPECT_EQ(timerRuns, 1);
+}
+
+TEST_F(CoreTest, EachLogicStepAdvancesTimersAndActionsByTheFrameStepAndDrawsOnce) {
+  class CountingScene : public Scene {
+   public:
+    static RefPtr<CountingScene> create() { return initOrNull(new CountingScene); }
+    void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) override { ++draws; }
+    int draws = 0;
+  };
+  Core& core = Core::instance();
+  NullRenderer renderer;
+  core.setRenderer(&renderer);
+  RefPtr<CountingScene> scene = CountingScene::create();
+  std::vector<float> steps;
+  scene->schedule([&](float dt) { steps.push_back(dt); }, 0, "count");
+  RefPtr<Node> mover = Node::create();
+  scene->addChild(mover);
+  mover->runAction(MoveBy::create(1.0f, {60, 0}));
+  core.runWithScene(scene);
+  core.step(kFrame);
+  steps.clear();
+  const float before = mover->position().x;
+
+  core.setLogicSteps(3);
+  core.step(kFrame);
+  EXPECT_EQ(steps, (std::vector<float>{kFrame, kFrame, kFrame}));
+  EXPECT_EQ(scene->draws, 2);
+  EXPECT_NEAR(mover->position().x - before, 3.0f, 1e-4f);
+
+  for (const int asked : {0, -2}) {
+    core.setLogicSteps(asked);
+    EXPECT_EQ(core.logicSteps(), 1) << asked;
+  }
 }
 
 TEST_F(CoreTest, TaskPostedFromAnotherThreadRunsOnTheLoopThread) {

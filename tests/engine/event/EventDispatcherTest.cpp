@@ -200,7 +200,11 @@ TEST(EventDispatcher, OrderFollowsTheSceneAsItIsNow) {
   events().dispatchTouchBegan(touch(1));
   a->setLocalZOrder(1);
   events().dispatchTouchBegan(touch(2));
-  EXPECT_EQ(heard, (Heard{"b:began", "a:began", "a:began", "b:began"}));
+  // Moved under the other node: now drawn over it.
+  b->removeFromParent(false);
+  a->addChild(b);
+  events().dispatchTouchBegan(touch(3));
+  EXPECT_EQ(heard, (Heard{"b:began", "a:began", "a:began", "b:began", "b:began", "a:began"}));
 }
 
 TEST(EventDispatcher, OnOneNodeTheLaterAddedListenerComesFirst) {

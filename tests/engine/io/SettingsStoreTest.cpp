@@ -109,6 +109,22 @@ TEST(SettingsStore, RoundTripsEveryKind) {
   }
 }
 
+// Copied entry by entry, every kind of value reads back the same from the copy.
+TEST(SettingsStore, EntriesCopyEveryKindIntoAnotherStore) {
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  for (const Case& c : everyKind()) ASSERT_TRUE(put(*store, c.name, c.value));
+  std::unique_ptr<SettingsStore> copy = SettingsStore::openInMemory();
+  const std::vector<engine::SettingsEntry> entries = store->entries();
+  EXPECT_EQ(entries.size(), everyKind().size());
+  for (const engine::SettingsEntry& entry : entries) {
+    ASSERT_TRUE(copy->setEntry(entry)) << entry.key;
+  }
+  for (const Case& c : everyKind()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(get(*copy, c.name, c.value), c.value);
+  }
+}
+
 TEST(SettingsStore, AbsentKeysGiveDefaults) {
   std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
   ASSERT_TRUE(store->setInt("gone", 5));

@@ -20,13 +20,14 @@ TEST(ParticleFile, TheSmallestFileTakesTheDefaults) {
   EXPECT_LT(config->duration, 0);
   EXPECT_EQ(config->positionType, ParticlePositionType::Free);
   EXPECT_TRUE(config->texture.empty());
+  EXPECT_EQ(config->blend, BlendMode::Alpha);
   EXPECT_EQ(config->startColor.value.toBytes(), (Color4B{255, 255, 255, 255}));
 }
 
 TEST(ParticleFile, ReadsEveryField) {
   const std::string text =
       wrap(R"(totalParticles="40" emissionRate="80" duration="0.25" positionType="grouped" )"
-           R"(texture="fx/dot.png")",
+           R"(texture="fx/dot.png" blend="additive")",
            R"(<Life value="0.6" variance="0.1"/><Speed value="120" variance="30"/>)"
            R"(<Angle value="90" variance="45"/><Gravity x="1" y="-300"/>)"
            R"(<StartSize value="12" variance="4"/><EndSize value="2"/>)"
@@ -41,6 +42,7 @@ TEST(ParticleFile, ReadsEveryField) {
   EXPECT_FLOAT_EQ(c->duration, 0.25f);
   EXPECT_EQ(c->positionType, ParticlePositionType::Grouped);
   EXPECT_EQ(c->texture, "fx/dot.png");
+  EXPECT_EQ(c->blend, BlendMode::Additive);
   EXPECT_FLOAT_EQ(c->life.variance, 0.1f);
   EXPECT_FLOAT_EQ(c->speed.value, 120);
   EXPECT_FLOAT_EQ(c->angle.variance, 45);
@@ -84,6 +86,7 @@ TEST(ParticleFile, RefusesBadInput) {
       {"negative rate", wrap(R"(totalParticles="1" emissionRate="-3")", life)},
       {"endless rate", wrap(R"(totalParticles="1" emissionRate="inf")", life)},
       {"unknown position type", wrap(R"(totalParticles="1" positionType="sticky")", life)},
+      {"unknown blend mode", wrap(R"(totalParticles="1" blend="screen")", life)},
       {"unknown root attribute", wrap(R"(totalParticles="1" colour="red")", life)},
       {"no life", wrap(R"(totalParticles="1")", "")},
       {"zero life", wrap(R"(totalParticles="1")", R"(<Life value="0"/>)")},

@@ -9,6 +9,7 @@
 #include "engine/backend/Canvas.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileReader.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/TextureCache.h"
 #include "support/EngineTest.h"
 
@@ -306,6 +307,45 @@ TEST_F(ParticleSystemTest, DrawsEachParticleAsATintedSquare) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixel(100, 279), c.centre);
     EXPECT_EQ(image->pixel(100, 279 - 15), (Color4B{0, 0, 0, 255})) << "outside the square";
+    system->removeFromParent();
+  }
+  Core::instance().setRenderer(nullptr);
+}
+
+// Two overlapping particles over a dim blue layer: added, they brighten what is below them
+// and each other; alpha-blended, the later one covers the earlier.
+TEST_F(ParticleSystemTest, AdditiveParticlesAddTheirLightToWhatIsBelow) {
+  std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(720, 480);
+  ASSERT_TRUE(canvas);
+  Core::instance().setRenderer(&canvas->renderer());
+  RefPtr<LayerColor> below = LayerColor::create({0, 0, 100, 255});
+  ASSERT_TRUE(below);
+  scene_->addChild(below, -1);
+  const struct Case {
+    const char* what;
+    const char* texture;
+    BlendMode blend;
+    Color4B centre;
+  } cases[] = {
+      {"additive fill", "", BlendMode::Additive, {200, 0, 100, 255}},
+      {"additive texture", "particle/dot.png", BlendMode::Additive, {200, 0, 100, 255}},
+      {"alpha fill", "", BlendMode::Alpha, {100, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleConfig config = steady(2, 1000, 100);
+    config.startSize = config.endSize = {20, 0};
+    config.startColor.value = config.endColor.value = {100.0f / 255, 0, 0, 1};
+    config.texture = c.texture;
+    config.blend = c.blend;
+    RefPtr<ParticleSystem> system = addSystem(config);
+    system->setPosition(100, 200);
+    step(2);
+    ASSERT_EQ(system->particleCount(), 2u);
+    const std::optional<Image> image = canvas->readPixels();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixel(100, 279), c.centre);
+    EXPECT_EQ(image->pixel(100, 279 - 15), (Color4B{0, 0, 100, 255})) << "outside the squares";
     system->removeFromParent();
   }
   Core::instance().setRenderer(nullptr);

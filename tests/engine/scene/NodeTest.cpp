@@ -212,6 +212,113 @@ TEST_F(NodeTest, CascadingOpacityAndColourMultiply) {
   EXPECT_EQ(child->displayedColor(), (Color3B{255, 0, 128}));
 }
 
+// The transform is kept between reads; every property that shapes it must make it anew.
+TEST_F(NodeTest, ATransformFollowsEachChangeAfterItWasRead) {
+  const auto made = [] {
+    RefPtr<Node> node = Node::create();
+    node->setPosition(40, 20);
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setContentSize({10, 10});
+    return node;
+  };
+  using Change = void (*)(Node&);
+  const struct {
+    const char* what;
+    Change change;
+  } changes[] = {
+      {"position", [](Node& n) { n.setPosition(7, -3); }},
+      {"anchor",
+       [](Node& n) {
+         n.setAnchorPoint({1, 0.25f});
+       }},
+      {"size",
+       [](Node& n) {
+         n.setContentSize({30, 12});
+       }},
+      {"scale", [](Node& n) { n.setScale(1.5f); }},
+      {"scale x", [](Node& n) { n.setScaleX(-2); }},
+      {"scale y", [](Node& n) { n.setScaleY(0.5f); }},
+      {"rotation", [](Node& n) { n.setRotation(30); }},
+  };
+  const auto same = [](const AffineTransform& p, const AffineTransform& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    RefPtr<Node> node = made();
+    const AffineTransform before = node->nodeToParentTransform();
+    c.change(*node);
+    RefPtr<Node> fresh = made();
+    c.change(*fresh);
+    EXPECT_FALSE(same(node->nodeToParentTransform(), before));
+    EXPECT_TRUE(same(node->nodeToParentTransform(), fresh->nodeToParentTransform()));
+  }
+}
+
+// What a node draws with during the walk is what it reports outside it, and a change after a
+// walk shows at once.
+TEST_F(NodeTest, TheDrawingWalkHandsCascadedColourAndOpacityDown) {
+  class Recorder : public Node {
+   public:
+    static RefPtr<Recorder> create() { return initOrNull(new Recorder); }
+    void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) override {
+      drawnOpacity = displayedOpacity();
+      drawnColor = displayedColor();
+    }
+    uint8_t drawnOpacity = 0;
+    Color3B drawnColor{0, 0, 0};
+  };
+  RefPtr<Node> root = Node::create();
+  RefPtr<Node> middle = Node::create();
+  RefPtr<Recorder> leaf = Recorder::create();
+  root->addChild(middle);
+  middle->addChild(leaf);
+  for (Node* node : {root.get(), middle.get()}) {
+    node->setCascadeOpacityEnabled(true);
+    node->setCascadeColorEnabled(true);
+  }
+  root->setOpacity(128);
+  root->setColor({255, 128, 0});
+  middle->setOpacity(128);
+  middle->setColor({128, 255, 255});
+  leaf->setColor({255, 255, 128});
+
+  NullRenderer renderer;
+  root->visit(renderer, AffineTransform::identity());
+  EXPECT_EQ(leaf->drawnOpacity, 64);
+  EXPECT_EQ(leaf->drawnColor, (Color3B{128, 128, 0}));
+  EXPECT_EQ(leaf->displayedOpacity(), leaf->drawnOpacity);
+  EXPECT_EQ(leaf->displayedColor(), leaf->drawnColor);
+
+  middle->setOpacity(255);
+  EXPECT_EQ(leaf->displayedOpacity(), 128);
+  middle->setCascadeColorEnabled(false);
+  root->visit(renderer, AffineTransform::identity());
+  EXPECT_EQ(leaf->drawnColor, (Color3B{255, 255, 128}));
+}
+
+TEST_F(NodeTest, OrderChildrenSortsInPlaceAndNumbersTheZOrders) {
+  RefPtr<Probe> root = Probe::create("root");
+  const struct {
+    const char* name;
+    float y;
+    int z;
+  } kids[] = {{"low", 10, 5}, {"high", 90, 0}, {"middle", 50, 2}, {"middle too", 50, 3}};
+  for (const auto& kid : kids) {
+    RefPtr<Probe> probe = Probe::create(kid.name);
+    probe->setPosition(0, kid.y);
+    root->addChild(probe, kid.z);
+  }
+  // Higher up draws behind; equal heights keep the order they had (by z-order here).
+  root->orderChildren(
+      [](const Node* a, const Node* b) { return a->position().y > b->position().y; });
+  EXPECT_EQ(drawingOrder(*root),
+            (std::vector<std::string>{"root", "high", "middle", "middle too", "low"}));
+  std::vector<int> zOrders;
+  for (const RefPtr<Node>& child : root->children()) zOrders.push_back(child->localZOrder());
+  EXPECT_EQ(zOrders, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(NodeTest, ChildrenFoundByTagAndName) {
   RefPtr<Node> root = Node::create();
   root->addChild(Node::create(), 0, 7);

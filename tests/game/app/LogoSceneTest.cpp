@@ -87,10 +87,10 @@ TEST_F(LogoSceneTest, LoadingPreloadsWindowsImagesAndSoundsThenGivesWayToTheMenu
   EXPECT_EQ(preloads[1].file, "Sound/music.ogg");
 
   ASSERT_NE(Running<MainScene>(), nullptr) << "the menu follows in the same frame";
-  // The nine windows were made in type order before any was shown: ids 1 to 9.
+  // The eleven windows were made in type order before any was shown: ids 1 to 11.
   UIManager* ui = UIManager::GetInstance();
   EXPECT_EQ(ui->ShowWndByType(BattleWnd::s_nWndType), 1);
-  EXPECT_EQ(ui->ShowWndByType(AdWnd::s_nWndType), 9);
+  EXPECT_EQ(ui->ShowWndByType(AdWnd::s_nWndType), 11);
 }
 
 TEST_F(LogoSceneTest, ALogoStillLoadingClaimsNoTouch) {

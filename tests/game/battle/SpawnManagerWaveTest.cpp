@@ -160,7 +160,8 @@ TEST_F(SpawnManagerWaveTest, ASetThatCanPlaceNothingLogsOnceAndTheBattleGoesOn) 
        {"without enemies", "without lanes", "lane 5", "id 99", "kind 10", "Enemy2/skeleton.xml"}) {
     EXPECT_NE(log.find(reason), std::string::npos) << reason << " in:\n" << log;
   }
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << "one line a set:\n" << log;
+  // One line a set, and one for the HUD's preview of the coming kind 2.
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << "one line a set:\n" << log;
   EXPECT_TRUE(spawner().IsSpawnOver());
   EXPECT_EQ(battle().GetGameState(), GameScene::s_nStateWin);
 }

@@ -32,6 +32,25 @@ TEST_F(ParticleRealTest, SetsUpItsSystemFromTheRecord) {
   EXPECT_EQ(SystemOf(*loop)->positionType(), engine::ParticlePositionType::Relative);
 }
 
+// The system file is read and parsed by the first effect only: later ones are built even when
+// the file can no longer be found.
+TEST_F(ParticleRealTest, ReadsEachSystemFileOnce) {
+  ParticleManager* manager = ParticleManager::GetInstance();
+  const auto* info = dynamic_cast<const sRealParticleInfo*>(manager->GetParticleInfo("Burst"));
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(Add("Burst"), nullptr);
+  const engine::ParticleConfig* parsed = manager->GetSystemConfig(info->res);
+  ASSERT_NE(parsed, nullptr);
+
+  const std::vector<std::string> paths = engine::FileReader::shared().searchPaths();
+  engine::FileReader::shared().setSearchPaths({});
+  EXPECT_EQ(manager->GetSystemConfig(info->res), parsed);
+  EXPECT_NE(Add("Burst"), nullptr);
+  EXPECT_EQ(manager->GetSystemConfig("fx/no-such-system.xml"), nullptr);
+  engine::FileReader::shared().setSearchPaths(paths);
+  EXPECT_EQ(manager->GetSystemConfig("fx/no-such-system.xml"), nullptr) << "a miss is kept too";
+}
+
 TEST_F(ParticleRealTest, WithDeleteSelfReportsTheEndOnceAndLeavesItsParent) {
   engine::RefPtr<ParticleBase> effect = Add("Burst");
   ASSERT_NE(effect, nullptr);

@@ -209,6 +209,17 @@ TEST_F(GuidManagerTest, TheSecondStageTeachesDismissal) {
   EXPECT_EQ(GuideEvents(), (std::vector<std::string>{"step enter2", "step end2_1", "step end2"}));
 }
 
+TEST_F(GuidManagerTest, ALessonPutsAFasterBattleBackToNormalSpeed) {
+  StoreProgress(1, false, false);
+  ASSERT_TRUE(Store().setInt(GameScene::s_szGameSpeedKey, 3));
+  // The stored x3 holds until the dismissal lesson freezes the battle as it begins.
+  EnterBattle(kSecondStage);
+  ASSERT_FALSE(BattleRuns());
+  EXPECT_EQ(GameScene::GetInstance()->GetGameSpeed(), 1);
+  EXPECT_EQ(engine::Core::instance().logicSteps(), 1);
+  EXPECT_EQ(GameScene::GetStoredGameSpeed(), 1);
+}
+
 TEST_F(GuidManagerTest, ACoinLeftLyingIsCaughtForThePlayer) {
   StoreProgress(1, false, true);
   EnterBattle(battle_test::kFirstStage);

@@ -177,6 +177,7 @@ TEST(SaveEvents, RefusedWritesLeaveTheProgressAsStored) {
       {"the next stage", [](SaveDataCenter* c) { return c->SetMaxStageIndex(5); }},
       {"stars", [](SaveDataCenter* c) { return c->SetStageStar(0, 3); }},
       {"a roster change", [](SaveDataCenter* c) { return c->ReplaceUnit(1000, 1001); }},
+      {"a progress reset", [](SaveDataCenter* c) { return c->ResetProgress(); }},
       {"the working copy",
        [](SaveDataCenter* c) {
          c->GetGlobalData(true)->money = 9;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,12 @@ struct WndKind {
   const char* name;
 };
 constexpr WndKind kWnds[] = {
-    {0, "BattleWnd"}, {1, "MainWnd"},       {2, "PauseWnd"}, {3, "ResultWnd"}, {4, "UnitWnd"},
-    {5, "ItemWnd"},   {6, "UnlockUnitWnd"}, {13, "ExitWnd"}, {15, "AdWnd"},
+    {0, "BattleWnd"},  {1, "MainWnd"},  {2, "PauseWnd"},      {3, "ResultWnd"},
+    {4, "UnitWnd"},    {5, "ItemWnd"},  {6, "UnlockUnitWnd"}, {7, "SettingsWnd"},
+    {8, "AlmanacWnd"}, {13, "ExitWnd"}, {15, "AdWnd"},
 };
 
-TEST_F(UIManagerTest, PreloadOfEveryTypeGivesTheNineWindowsIdsInTypeOrder) {
+TEST_F(UIManagerTest, PreloadOfEveryTypeGivesEachWindowItsIdInTypeOrder) {
   for (int type = 0; type <= 15; ++type) ui().PreloadWnd(type);
   // Neither attached nor shown yet.
   EXPECT_EQ(canvas_->childCount(), 0u);
@@ -55,8 +57,8 @@ TEST_F(UIManagerTest, PreloadOfEveryTypeGivesTheNineWindowsIdsInTypeOrder) {
     // Each window carries its own layout, whose root is named after it.
     EXPECT_NE(WndBase::GetWidgetByName(wnd, kind.name), nullptr);
   }
-  EXPECT_EQ(canvas_->childCount(), 9u);
-  for (const int none : {7, 8, 9, 10, 11, 12, 14, 16, -1}) {
+  EXPECT_EQ(canvas_->childCount(), std::size(kWnds));
+  for (const int none : {9, 10, 11, 12, 14, 16, -1}) {
     EXPECT_EQ(ui().ShowWndByType(none), -1) << none;
   }
   // A second preload keeps the one window of each type.

@@ -65,9 +65,13 @@ class Core {
   void end() { ended_ = true; }
   bool hasEnded() const { return ended_; }
 
-  // One frame of dt seconds: posted tasks, scheduler, actions, scene switch, drawing. Does
-  // nothing and returns false while the loop is stopped.
+  // One frame of dt seconds: posted tasks, scheduler and actions `logicSteps()` times over at
+  // dt each, scene switch, drawing. Does nothing and returns false while the loop is stopped.
   bool step(float dt);
+  // How many times a frame advances the scheduler and the actions; values below 1 count as 1.
+  // Faster play keeps the step itself, so the outcome depends only on the number of steps.
+  void setLogicSteps(int steps) { logicSteps_ = steps < 1 ? 1 : steps; }
+  int logicSteps() const { return logicSteps_; }
   uint64_t frameCount() const { return frames_; }
 
   // The renderer the frame draws into; null draws nothing. Not owned.
@@ -98,6 +102,7 @@ class Core {
   bool loopRunning_ = true;
   bool ended_ = false;
   uint64_t frames_ = 0;
+  int logicSteps_ = 1;
   Renderer* renderer_ = nullptr;
 
   std::mutex tasksMutex_;

@@ -7,6 +7,7 @@
 // priorities above 0. Custom events reach their listeners in the order they were added.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,16 @@
 #include "engine/event/EventListener.h"
 
 namespace engine {
+
+// Hears every touch and key the dispatcher is given, before any listener does (a recorder of the
+// input, say). Touch phases are those of TouchListener.
+class InputObserver {
+ public:
+  enum class Phase { Began, Moved, Ended, Cancelled };
+  virtual ~InputObserver() = default;
+  virtual void onTouch(Phase phase, const Touch& touch) = 0;
+  virtual void onKey(bool pressed, int keyCode) = 0;
+};
 
 class EventDispatcher {
  public:
@@ -36,6 +47,9 @@ class EventDispatcher {
   void dispatchTouchCancelled(const Touch& touch);
   void dispatchKeyPressed(int keyCode);
   void dispatchKeyReleased(int keyCode);
+  // Not owned; null for none. It must outlive its time as the observer.
+  void setObserver(InputObserver* observer) { observer_ = observer; }
+
   // Calls every listener of that name at once, before returning.
   void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
 
@@ -44,7 +58,22 @@ class EventDispatcher {
   void dispatchClaimed(const Touch& touch, int phase);
   static bool hears(const EventListener& listener);
 
+  // The touch and key orders as last worked out, kept while neither the listeners, the running
+  // scene nor any tree's drawing order changed.
+  struct Order {
+    bool valid = false;
+    uint64_t listeners = 0;
+    uint64_t tree = 0;
+    const void* scene = nullptr;
+    std::vector<RefPtr<EventListener>> order;
+  };
+  std::vector<RefPtr<EventListener>> workOutOrder(EventListener::Kind kind) const;
+
+  InputObserver* observer_ = nullptr;
   std::vector<RefPtr<EventListener>> listeners_;
+  uint64_t listenersVersion_ = 0;  // grows with every listener added or removed
+  mutable Order touchOrder_;
+  mutable Order keyOrder_;
   // Which listeners claimed which touch id, in dispatch order.
   std::unordered_map<int, std::vector<RefPtr<TouchListener>>> claims_;
 };

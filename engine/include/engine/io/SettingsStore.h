@@ -13,6 +13,14 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// One stored value as it is kept: its key, SQLite's storage class ('i' integer, 'f' real,
+// 's' text, 'b' blob, 'n' null) and its bytes (a number as its decimal text).
+struct SettingsEntry {
+  std::string key;
+  char type = 'n';
+  std::string value;
+};
+
 // Where a store's writes go.
 enum class SettingsKeeping {
   File,        // into the database file, durably
@@ -88,6 +96,10 @@ class SettingsStore {
   bool setStrings(const std::vector<std::pair<std::string, std::string>>& values);
 
   bool contains(const std::string& key) const;
+  // Every stored value, by key; empty when nothing can be read.
+  std::vector<SettingsEntry> entries() const;
+  // Stores the entry with its own storage class; false when it cannot be written.
+  bool setEntry(const SettingsEntry& entry);
   // False when the write failed; removing an absent key succeeds.
   bool remove(const std::string& key);
 

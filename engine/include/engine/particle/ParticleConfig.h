@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ struct ParticleConfig {
   Vec2 positionVariance;  // emission points spread over +-x, +-y around the source position
   ParticlePositionType positionType = ParticlePositionType::Free;
   std::string texture;  // image file through the file reader; empty: plain coloured squares
+  BlendMode blend = BlendMode::Alpha;  // additive for light: sparks, glows
 
   // A system can be built from it: a capacity of at least one, a positive life, no negative
   // rate and only finite numbers.

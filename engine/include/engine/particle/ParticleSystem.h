@@ -7,6 +7,7 @@
 
 #include "engine/particle/ParticleEmitter.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ namespace engine {
 // Advances once a frame while it is active as a node (in the running scene, not paused),
 // emitting from its first update on. Each live particle is drawn as a square of its size,
 // turned by its spin, with its colour times the node's displayed colour and opacity: the
-// texture stretched over it, or a plain fill without a texture.
+// texture stretched over it, or a plain fill without a texture; all of a system's particles
+// in one batch, blended as its configuration says.
 class ParticleSystem : public Node {
  public:
   // Null when the file is missing or bad (see ParticleFile) or its texture cannot be loaded.
@@ -66,6 +68,7 @@ class ParticleSystem : public Node {
 
   ParticleEmitter emitter_;
   RefPtr<Texture> texture_;
+  std::vector<QuadCorner> corners_;  // the drawing's batch, kept to reuse its memory
   bool autoRemoveOnFinish_ = false;
 };
 

@@ -15,8 +15,11 @@ class Image {
  public:
   // A transparent black image; empty when a side is not positive.
   Image(int width, int height);
-  // Reads a PNG, JPEG or other format SDL_image knows; nullopt for bytes it cannot decode.
+  // Reads a PNG, JPEG or other format SDL_image knows; nullopt for bytes it cannot decode. Safe
+  // on any thread once prepareDecoding() has run on the main thread.
   static std::optional<Image> decode(const std::vector<uint8_t>& bytes);
+  // Readies the decoders (loading them is not thread-safe); decode() does it on first use too.
+  static void prepareDecoding();
 
   int width() const { return width_; }
   int height() const { return height_; }

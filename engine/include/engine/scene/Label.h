@@ -50,7 +50,7 @@ class Label : public Node {
   std::string text_;
   std::string fontFile_;
   float fontSize_ = 0;
-  std::unique_ptr<TrueTypeFont> font_;
+  std::shared_ptr<TrueTypeFont> font_;  // shared with every label of the same file and size
   Color4B textColor_;
   Color4B outlineColor_{0, 0, 0, 255};
   int outlineWidth_ = 0;

@@ -3,6 +3,7 @@
 // not paused.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,14 @@ class Node : public Ref {
 
   int localZOrder() const { return localZOrder_; }
   void setLocalZOrder(int z);
+  // Grows with every change that can change the drawing order of any tree: a child added or
+  // removed, a z-order changed, children reordered. Lets others keep what they derive from
+  // that order until it changes.
+  static uint64_t treeVersion() { return s_treeVersion; }
+  // Puts the children in the order `behind` gives (true when a draws behind b; children it
+  // cannot tell apart keep their order) and gives them the z-orders 0, 1, 2, ... in it. Done in
+  // place, quickest when little changed since the last time, and the next draw needs no sort.
+  void orderChildren(bool (*behind)(const Node* a, const Node* b));
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   const std::string& name() const { return name_; }
@@ -57,23 +66,45 @@ class Node : public Ref {
   // --- Geometry -----------------------------------------------------------------------------
   // The anchor point of the content size (0..1 on each axis) sits at the position in the parent.
   Vec2 position() const { return position_; }
-  void setPosition(Vec2 position) { position_ = position; }
-  void setPosition(float x, float y) { position_ = {x, y}; }
+  void setPosition(Vec2 position) {
+    position_ = position;
+    transformDirty_ = true;
+  }
+  void setPosition(float x, float y) { setPosition({x, y}); }
   Vec2 anchorPoint() const { return anchor_; }
   // Virtual so that a node may hand the point on to the child that shows it.
-  virtual void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+  virtual void setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+  }
   Size contentSize() const { return contentSize_; }
-  virtual void setContentSize(Size size) { contentSize_ = size; }
+  virtual void setContentSize(Size size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+  }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
-  void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-  void setScaleX(float scale) { scaleX_ = scale; }
-  void setScaleY(float scale) { scaleY_ = scale; }
+  void setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    transformDirty_ = true;
+  }
+  void setScaleX(float scale) {
+    scaleX_ = scale;
+    transformDirty_ = true;
+  }
+  void setScaleY(float scale) {
+    scaleY_ = scale;
+    transformDirty_ = true;
+  }
   // Degrees, clockwise on screen.
   float rotation() const { return rotation_; }
-  void setRotation(float degrees) { rotation_ = degrees; }
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+  }
 
-  AffineTransform nodeToParentTransform() const;
+  // Worked out again only after a change of position, anchor, size, scale or rotation.
+  const AffineTransform& nodeToParentTransform() const;
   AffineTransform nodeToWorldTransform() const;
   AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
   Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
@@ -94,7 +125,8 @@ class Node : public Ref {
   void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
   bool isCascadeColorEnabled() const { return cascadeColor_; }
   void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
-  // The opacity and colour that are drawn, after the cascading ancestors'.
+  // The opacity and colour that are drawn, after the cascading ancestors'. During the drawing
+  // walk they are handed down from the parent rather than worked out from the root.
   uint8_t displayedOpacity() const;
   Color3B displayedColor() const;
 
@@ -159,6 +191,8 @@ class Node : public Ref {
   void syncActivity();
   std::function<void(float)> held(std::function<void(float)> callback);
 
+  static uint64_t s_treeVersion;
+
   Node* parent_ = nullptr;
   mutable std::vector<RefPtr<Node>> children_;
   mutable bool childrenDirty_ = false;
@@ -173,12 +207,18 @@ class Node : public Ref {
   float scaleX_ = 1;
   float scaleY_ = 1;
   float rotation_ = 0;
+  mutable AffineTransform transform_;
+  mutable bool transformDirty_ = true;
 
   bool visible_ = true;
   uint8_t opacity_ = 255;
   Color3B color_ = colors::kWhite;
   bool cascadeOpacity_ = false;
   bool cascadeColor_ = false;
+  // Set for the node's own part of the drawing walk: what it and its subtree are drawn with.
+  bool visiting_ = false;
+  uint8_t visitOpacity_ = 255;
+  Color3B visitColor_;
 
   bool running_ = false;
   bool paused_ = false;

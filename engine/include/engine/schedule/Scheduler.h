@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,8 +48,13 @@ class Scheduler {
 
  private:
   struct Entry;
+  struct Target;
   Entry* find(const void* target, const std::string& key, bool isUpdate) const;
   void add(std::unique_ptr<Entry> entry);
+  // Marks the entry dead and takes it out of its target's look-up.
+  void kill(Entry& entry);
+  // Forgets a target that has no live entry and is not paused.
+  void forgetIfIdle(const void* target);
   // A timer's part of a pass: its delay, then every interval the frame covered.
   void advance(Entry& entry, float dt);
   void fire(Entry& entry, double sinceLast);
@@ -57,7 +62,9 @@ class Scheduler {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Entry>> pending_;  // added during a pass
-  std::unordered_set<const void*> paused_;
+  // Look-ups only, never walked: the live entries and the pause of each target. The order of
+  // the passes is the order of entries_.
+  std::unordered_map<const void*, Target> targets_;
   bool updating_ = false;
 };
 

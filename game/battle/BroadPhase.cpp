@@ -1,0 +1,143 @@
+#include "battle/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/ColliderShape.h"
+#include "battle/Thing.h"
+
+namespace {
+
+constexpr float kDefaultCell = 64.0f;
+// Caps the grid so that a few far-flung entries cannot make it huge; cells grow instead.
+constexpr int kMaxCellsPerSide = 128;
+
+bool IsFinite(const engine::Rect& r) {
+  return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) &&
+         std::isfinite(r.maxY()) && r.size.width >= 0 && r.size.height >= 0;
+}
+
+}  // namespace
+
+BroadPhase::BroadPhase(float cellSize)
+    : m_cellSize(std::isfinite(cellSize) && cellSize > 0 ? cellSize : kDefaultCell) {}
+
+void BroadPhase::Clear() {
+  m_entries.clear();
+  m_built = false;
+}
+
+bool BroadPhase::AddThing(Thing* thing) {
+  engine::Rect bounds;
+  if (thing == nullptr || !ColliderShape::ThingBounds(thing, &bounds)) return false;
+  return Add(thing->GetID(), thing, bounds);
+}
+
+bool BroadPhase::Add(int id, Thing* thing, const engine::Rect& bounds) {
+  if (!IsFinite(bounds)) return false;
+  // Callers mostly add in ascending id (the registry's order), which makes this an append.
+  const auto at =
+      std::upper_bound(m_entries.begin(), m_entries.end(), id,
+                       [](int wanted, const sEntry& entry) { return wanted < entry.id; });
+  m_entries.insert(at, {id, thing, bounds});
+  m_built = false;
+  return true;
+}
+
+void BroadPhase::Build() const {
+  m_built = true;
+  const std::vector<sEntry>& entries = m_entries;
+  m_seen.assign(entries.size(), 0);
+  m_query = 0;
+  m_columns = m_rows = 0;
+  m_cellStart.clear();
+  m_cellItems.clear();
+  if (entries.empty()) return;
+
+  float minX = entries[0].bounds.minX(), minY = entries[0].bounds.minY();
+  float maxX = entries[0].bounds.maxX(), maxY = entries[0].bounds.maxY();
+  for (const sEntry& entry : entries) {
+    minX = std::min(minX, entry.bounds.minX());
+    minY = std::min(minY, entry.bounds.minY());
+    maxX = std::max(maxX, entry.bounds.maxX());
+    maxY = std::max(maxY, entry.bounds.maxY());
+  }
+  m_origin = {minX, minY};
+  m_side =
+      std::max({m_cellSize, (maxX - minX) / kMaxCellsPerSide, (maxY - minY) / kMaxCellsPerSide});
+  m_inverseSide = 1.0f / m_side;
+  m_columns = std::min(static_cast<int>((maxX - minX) / m_side) + 1, kMaxCellsPerSide + 1);
+  m_rows = std::min(static_cast<int>((maxY - minY) / m_side) + 1, kMaxCellsPerSide + 1);
+
+  // Two passes, counting then placing: one flat array and no list per cell.
+  const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+  m_cellStart.assign(cells + 1, 0);
+  for (const sEntry& entry : entries) {
+    const sCellRange range = CellsOf(entry.bounds);
+    for (int y = range.y0; y <= range.y1; ++y) {
+      for (int x = range.x0; x <= range.x1; ++x) ++m_cellStart[y * m_columns + x + 1];
+    }
+  }
+  for (size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
+  m_cellItems.resize(m_cellStart[cells]);
+  std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const sCellRange range = CellsOf(entries[i].bounds);
+    for (int y = range.y0; y <= range.y1; ++y) {
+      for (int x = range.x0; x <= range.x1; ++x) {
+        m_cellItems[fill[y * m_columns + x]++] = static_cast<int>(i);
+      }
+    }
+  }
+}
+
+BroadPhase::sCellRange BroadPhase::CellsOf(const engine::Rect& area) const {
+  auto cell = [this](float at, float origin, int count) {
+    const float index = (at - origin) * m_inverseSide;
+    if (!(index > 0.0f)) return 0;  // also what lies before the grid
+    return std::min(static_cast<int>(index), count - 1);
+  };
+  return {cell(area.minX(), m_origin.x, m_columns), cell(area.minY(), m_origin.y, m_rows),
+          cell(area.maxX(), m_origin.x, m_columns), cell(area.maxY(), m_origin.y, m_rows)};
+}
+
+void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) const {
+  if (found == nullptr || !IsFinite(area)) return;
+  if (!m_built) Build();
+  if (m_entries.empty()) return;
+  if (++m_query == 0) {  // the stamps wrapped around: start them afresh
+    std::fill(m_seen.begin(), m_seen.end(), 0);
+    m_query = 1;
+  }
+  m_hits.clear();
+  const sCellRange range = CellsOf(area);
+  for (int y = range.y0; y <= range.y1; ++y) {
+    for (int x = range.x0; x <= range.x1; ++x) {
+      const int cell = y * m_columns + x;
+      for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+        const int index = m_cellItems[k];
+        if (m_seen[index] == m_query) continue;
+        m_seen[index] = m_query;
+        if (m_entries[index].bounds.intersects(area)) m_hits.push_back(index);
+      }
+    }
+  }
+  // Entry indexes follow ascending id, so sorting them orders the things.
+  std::sort(m_hits.begin(), m_hits.end());
+  for (const int index : m_hits) found->push_back(m_entries[index].thing);
+}
+
+void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) const {
+  engine::Rect bounds;
+  if (found == nullptr || !ColliderShape::ThingBounds(thing, &bounds)) return;
+  const size_t first = found->size();
+  Query(bounds, found);
+  found->erase(
+      std::remove(found->begin() + static_cast<std::ptrdiff_t>(first), found->end(), thing),
+      found->end());
+}
+
+void BroadPhase::QueryRay(engine::Vec2 start, engine::Vec2 ray, float maxFraction,
+                          std::vector<Thing*>* found) const {
+  Query(ColliderShape::RayBounds(start, ray, maxFraction), found);
+}

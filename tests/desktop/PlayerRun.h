@@ -1,0 +1,47 @@
+// Runs the built player as a person would, its data in a test's folder.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/io/SettingsStore.h"
+#include "support/TestFolder.h"
+
+struct PlayerRun {
+  int exitCode = -1;
+  std::string errors;
+};
+
+// The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
+// (a display server, an environment).
+inline PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
+                      const std::string& launcher = {}) {
+  const std::string errors = folder.path("stderr.txt");
+  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
+                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const int status = std::system(command.c_str());
+  PlayerRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ostringstream text;
+  text << std::ifstream(errors).rdbuf();
+  run.errors = text.str();
+  return run;
+}
+
+// A player who has been through every lesson of the guide, so that no lesson holds the battle.
+inline void FinishGuide(const engine::testing::TestFolder& folder) {
+  std::filesystem::create_directories(folder.path("data"));
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("data/settings.db"));
+  ASSERT_TRUE(store->setInt("firstGame", 1));
+  ASSERT_TRUE(store->setInt("guidStep", 3));
+  ASSERT_TRUE(store->setBool("guidFlag0", true));
+  ASSERT_TRUE(store->setBool("guidFlag1", true));
+}

@@ -1,0 +1,155 @@
+#include "battle/BroadPhase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "battle/ColliderBox.h"
+#include "battle/ColliderCircle.h"
+#include "battle/ColliderShape.h"
+#include "battle/Thing.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RefPtr;
+using engine::Vec2;
+
+class BroadPhaseTest : public engine::testing::EngineTest {
+ protected:
+  Thing* Add(Vec2 position, std::vector<RefPtr<ColliderShape>> shapes, float rotation = 0) {
+    RefPtr<Thing> thing = Thing::create();
+    thing->setPosition(position);
+    thing->setRotation(rotation);
+    for (const RefPtr<ColliderShape>& shape : shapes) thing->AddCollider(shape.get());
+    m_things.push_back(thing);
+    return thing.get();
+  }
+
+  static std::vector<int> Ids(const std::vector<Thing*>& things) {
+    std::vector<int> ids;
+    for (const Thing* thing : things) ids.push_back(thing->GetID());
+    return ids;
+  }
+
+  std::vector<RefPtr<Thing>> m_things;
+};
+
+// A crowded field, some things turned, against every pair tested exactly: the broad phase in
+// front of the exact tests finds the very same touching pairs and ray hits, in ascending id.
+TEST_F(BroadPhaseTest, FindsWhatTestingEveryPairFinds) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> x(-50, 800), y(0, 480), turn(-180, 180), size(4, 60);
+  std::vector<Thing*> targets, movers;
+  for (int i = 0; i < 80; ++i) {
+    const float rotation = i % 4 == 0 ? turn(random) : 0.0f;
+    targets.push_back(Add({x(random), y(random)},
+                          {ColliderBox::Create(Rect(-20, 0, size(random), size(random))),
+                           ColliderCircle::Create({0, 70}, size(random) / 4)},
+                          rotation));
+  }
+  for (int i = 0; i < 200; ++i) {
+    RefPtr<ColliderShape> shape = ColliderCircle::Create({0, 0}, 5);
+    if (i % 2 == 0) shape = ColliderBox::Create(Rect(-6, -3, 12, 6));
+    movers.push_back(Add({x(random), y(random)}, {shape}, i % 5 == 0 ? turn(random) : 0.0f));
+  }
+  BroadPhase grid;
+  for (Thing* target : targets) EXPECT_TRUE(grid.AddThing(target));
+
+  int touching = 0;
+  std::vector<Thing*> candidates;
+  for (Thing* mover : movers) {
+    std::vector<int> expected;
+    for (Thing* target : targets) {
+      if (ColliderShape::ColliderThing(mover, target)) expected.push_back(target->GetID());
+    }
+    candidates.clear();
+    grid.QueryThing(mover, &candidates);
+    const std::vector<int> ids = Ids(candidates);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each once";
+    std::vector<int> found;
+    for (Thing* candidate : candidates) {
+      if (ColliderShape::ColliderThing(mover, candidate)) found.push_back(candidate->GetID());
+    }
+    EXPECT_EQ(found, expected) << "mover " << mover->GetID();
+    touching += static_cast<int>(expected.size());
+  }
+  EXPECT_GT(touching, 20) << "the field is crowded enough to mean something";
+
+  int hit = 0;
+  for (int i = 0; i < 60; ++i) {
+    const Vec2 start{x(random), y(random)};
+    const Vec2 ray = i % 3 == 0 ? Vec2(1, 0) : Vec2(0.6f, (i % 2 == 0 ? 0.8f : -0.8f));
+    std::vector<RayCastInfo> expected, found;
+    for (Thing* target : targets) ColliderShape::RayCastThing(start, ray, target, 400, &expected);
+    candidates.clear();
+    grid.QueryRay(start, ray, 400, &candidates);
+    for (Thing* candidate : candidates) {
+      ColliderShape::RayCastThing(start, ray, candidate, 400, &found);
+    }
+    ASSERT_EQ(found.size(), expected.size()) << "ray " << i;
+    for (size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].fraction, expected[k].fraction);
+      EXPECT_EQ(found[k].index, expected[k].index);
+    }
+    hit += static_cast<int>(expected.size());
+  }
+  EXPECT_GT(hit, 10);
+}
+
+TEST_F(BroadPhaseTest, OrdersByIdWhateverTheOrderOfAdding) {
+  Thing* first = Add({100, 100}, {ColliderBox::Create(Rect(0, 0, 10, 10))});
+  Thing* second = Add({105, 100}, {ColliderCircle::Create({0, 0}, 8)});
+  Thing* third = Add({300, 100}, {ColliderBox::Create(Rect(0, 0, 10, 10))});
+  BroadPhase grid;
+  grid.AddThing(third);
+  grid.AddThing(second);
+  grid.AddThing(first);
+  EXPECT_EQ(grid.Size(), 3u);
+
+  Thing* marker = Add({0, 0}, {});
+  std::vector<Thing*> found{marker};
+  grid.Query(Rect(90, 90, 30, 30), &found);
+  EXPECT_EQ(found, (std::vector<Thing*>{marker, first, second})) << "appended, in id order";
+
+  found.clear();
+  grid.QueryThing(first, &found);
+  EXPECT_EQ(found, (std::vector<Thing*>{second})) << "a thing is not its own candidate";
+
+  found.clear();
+  grid.Query(Rect(110, 100, 190, 0), &found);
+  EXPECT_EQ(found, (std::vector<Thing*>{first, second, third})) << "touching edges count";
+
+  grid.Clear();
+  found.clear();
+  grid.Query(Rect(0, 0, 1000, 1000), &found);
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(BroadPhaseTest, RefusesWhatCanTouchNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  BroadPhase grid(-3);  // a bad cell size falls back to the default
+  EXPECT_FALSE(grid.AddThing(nullptr));
+  EXPECT_FALSE(grid.AddThing(Add({10, 10}, {})));
+  EXPECT_FALSE(grid.AddThing(Add({nan, 10}, {ColliderCircle::Create({0, 0}, 4)})));
+  EXPECT_FALSE(grid.Add(7, nullptr, Rect(0, 0, nan, 1)));
+  EXPECT_FALSE(grid.Add(7, nullptr, Rect(0, 0, -1, 1)));
+  EXPECT_EQ(grid.Size(), 0u);
+
+  Thing* far = Add({1e6f, -1e6f}, {ColliderCircle::Create({0, 0}, 4)});
+  Thing* near = Add({0, 0}, {ColliderCircle::Create({0, 0}, 4)});
+  EXPECT_TRUE(grid.AddThing(far));
+  EXPECT_TRUE(grid.AddThing(near));
+  std::vector<Thing*> found;
+  grid.Query(Rect(-5, -5, 10, 10), &found);
+  EXPECT_EQ(found, (std::vector<Thing*>{near})) << "a far-flung entry widens the cells only";
+  grid.Query(Rect(nan, 0, 1, 1), &found);
+  EXPECT_EQ(found.size(), 1u) << "a broken area finds nothing";
+}
+
+}  // namespace
