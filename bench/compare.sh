@@ -10,7 +10,8 @@
 # are exported (git archive) into build-compare/<commit>/src and built in
 # build-compare/<commit>/build, the working tree in build-bench/; both stay for the next run,
 # which then only rebuilds what changed. Peak memory at the menu is the player's largest
-# resident set over a headless run of 10 frames.
+# resident set over a headless run of 10 frames; instruction counts of a seeded battle come from
+# scripts/instructions.sh (callgrind) when valgrind is installed.
 set -euo pipefail
 
 base=${1:?usage: bench/compare.sh BASE [REPETITIONS]}
@@ -59,6 +60,10 @@ run() {  # build dir, tag
   data=$(mktemp -d "$results/data.XXXXXX")
   /usr/bin/time -f '%M' -o "$results/$2-rss.txt" "$1/desktop/varnok" --headless --frames 10 \
     --data-dir "$data" >/dev/null 2>&1 || echo "the $2 player failed" >&2
+  if command -v valgrind >/dev/null; then
+    "$root/scripts/instructions.sh" "$1/desktop/varnok" >"$results/$2-instructions.txt" ||
+      echo "instruction counts failed in the $2 build" >&2
+  fi
 }
 echo "running..." >&2
 run "$base_dir/build" base
@@ -83,6 +88,12 @@ def figures(tag):
     rss = results / f"{tag}-rss.txt"
     if rss.exists() and rss.read_text().strip().isdigit():
         found[("player at the menu", "peak RSS", "MiB")] = int(rss.read_text()) / 1024
+    counts = results / f"{tag}-instructions.txt"
+    if counts.exists():
+        for line in counts.read_text().split("\n"):
+            key, _, value = line.partition(" ")
+            if key in ("total_ir", "ir_per_frame") and value.isdigit():
+                found[("seeded battle (callgrind)", key, "")] = int(value)
     return found
 
 old, new = figures("base"), figures("work")

@@ -17,8 +17,9 @@ set(varnok_assets_svg ${PROJECT_SOURCE_DIR}/assets-src)
 
 find_program(VARNOK_RSVG_CONVERT rsvg-convert REQUIRED)
 # UIManager's notices name "simhei.ttf"; a free font takes that name (fonts-dejavu-core).
+# The font is the build machine's, also when building for another target.
 find_file(VARNOK_NOTICE_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED
-          NO_DEFAULT_PATH)
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 set(varnok_assets_outputs "")
 

@@ -6,22 +6,10 @@
 #include "ui/BattleWnd.h"
 
 namespace varnok {
-namespace {
-
-BattleWnd* FindHud(const GameScene& battle) {
-  engine::Node* ui = battle.GetLayer(3);
-  if (ui == nullptr) return nullptr;
-  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
-    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool SetUpBattle(GameScene& battle, const std::vector<UnitPlacement>& placements) {
   if (placements.empty()) return true;
-  BattleWnd* hud = FindHud(battle);
+  BattleWnd* hud = BattleWnd::FindIn(battle);
   if (hud == nullptr) {
     std::fprintf(stderr, "varnok: the battle shows no HUD to place units on\n");
     return false;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DesktopJava.h"
 #include "RunJournal.h"
@@ -173,7 +175,10 @@ int Player::run(engine::Application& application) {
   setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
-  engine::FileReader::shared().setSearchPaths({options_.assets});
+  // What --assets leaves out comes from the build's own assets.
+  std::vector<std::string> searchPaths{options_.assets};
+  if (options_.assets != VARNOK_DEFAULT_ASSETS) searchPaths.emplace_back(VARNOK_DEFAULT_ASSETS);
+  engine::FileReader::shared().setSearchPaths(std::move(searchPaths));
   engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
   RunJournal journal(options_, replay_);
   if (!journal.start(core.events())) return 1;

@@ -40,6 +40,16 @@ std::optional<ScriptedTap> parseTap(const std::string& value) {
   return ScriptedTap{*x, *y, *frame};
 }
 
+// "ID@POS": a unit id and a unit position.
+std::optional<UnitPlacement> parsePlacement(const std::string& value) {
+  const size_t at = value.find('@');
+  const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
+  const std::optional<int> position =
+      at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
+  if (!unit || !position) return std::nullopt;
+  return UnitPlacement{*unit, *position};
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -57,12 +67,19 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     options.stage = number<int>(value, 0, INT32_MAX);
     if (!options.stage) return "--stage takes a stage number (0 for the first stage)";
   } else if (flag == "--place") {
-    const size_t at = value.find('@');
-    const std::optional<int> unit = number<int>(value.substr(0, at), 0, INT32_MAX);
-    const std::optional<int> position =
-        at == std::string::npos ? std::nullopt : number<int>(value.substr(at + 1), 0, 11);
-    if (!unit || !position) return "--place takes a unit id and a unit position 0-11, as 1@4";
-    options.placements.push_back({*unit, *position});
+    const std::optional<UnitPlacement> placement = parsePlacement(value);
+    if (!placement) return "--place takes a unit id and a unit position 0-11, as 1@4";
+    options.placements.push_back(*placement);
+  } else if (flag == "--roster") {
+    if (value == "start") {
+      options.roster = eRoster::Start;
+    } else if (value == "earned") {
+      options.roster = eRoster::Earned;
+    } else if (value == "max") {
+      options.roster = eRoster::Max;
+    } else {
+      return "--roster takes start, earned or max";
+    }
   } else if (flag == "--tap") {
     const std::optional<ScriptedTap> tap = parseTap(value);
     if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
@@ -75,6 +92,9 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     options.record = value;
   } else if (flag == "--replay") {
     options.replay = value;
+  } else if (flag == "--config-port") {
+    options.configPort = number<int>(value, 1, 65535);
+    if (!options.configPort) return "--config-port takes a port number from 1 to 65535";
   } else if (flag == "--screenshot") {
     options.screenshot = value;
   } else if (flag == "--data-dir") {
@@ -95,6 +115,12 @@ bool setSwitch(const std::string& flag, PlayerOptions& options) {
     options.video = false;
   } else if (flag == "--verbose") {
     options.verbose = true;
+  } else if (flag == "--autoplay") {
+    options.autoplay = true;
+  } else if (flag == "--campaign") {
+    options.campaign = true;
+  } else if (flag == "--idle") {
+    options.idle = true;
   } else if (flag == "--no-resume") {
     options.declineResume = true;
   } else {
@@ -104,11 +130,39 @@ bool setSwitch(const std::string& flag, PlayerOptions& options) {
 }
 
 // A flag given without the one it belongs with.
-std::optional<std::string> misplacedFlag(const PlayerOptions& options) {
+std::optional<std::string> misplacedFlag(const PlayerOptions& options, bool rosterGiven) {
   if (!options.placements.empty() && !options.stage) return "--place needs --stage";
+  if (!options.autoplay && (options.campaign || rosterGiven || options.idle)) {
+    return "--campaign, --roster and --idle need --autoplay";
+  }
+  if (options.autoplay && (!options.placements.empty() || !options.taps.empty())) {
+    return "--place and --tap do not go with --autoplay: it plays by itself";
+  }
+  if (options.campaign && options.stage) return "--campaign plays every stage: leave out --stage";
+  if (options.campaign && rosterGiven) {
+    return "--campaign starts with a new player's roster: leave out --roster";
+  }
   if (!options.replay.empty() &&
       (options.stage || !options.taps.empty() || options.seed || !options.record.empty())) {
     return "--replay takes its seed, stage and input from the journal";
+  }
+  if (options.autoplay && (!options.replay.empty() || !options.record.empty())) {
+    return "--record and --replay do not go with --autoplay";
+  }
+  return std::nullopt;
+}
+
+// The built-in player writes progress of its own making: never onto a player's saved games.
+std::optional<std::string> autoplayDataDir(PlayerOptions& options) {
+  if (!options.autoplay) return std::nullopt;
+  if (options.dataDir.empty()) {
+    options.scratchDataDir = true;
+    return std::nullopt;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::path(options.dataDir) / "settings.db", error)) {
+    return "--autoplay plays on a fresh data directory; '" + options.dataDir +
+           "' holds saved progress";
   }
   return std::nullopt;
 }
@@ -138,6 +192,15 @@ std::string playerUsage() {
          "                    be played, 3 when the game runs differently\n"
          "  --speed K         a windowed replay at K x the normal pace (default 1)\n"
          "  --no-video        the stand-in ad manager has no video to play\n"
+         "  --config-port P   ask the remote configuration of 127.0.0.1:P instead of the\n"
+         "                    build's server (local servers and tests)\n"
+         "  --autoplay        the built-in player plays stage 0, or --stage N, and writes one\n"
+         "                    line per battle on stdout; on a fresh data directory (a\n"
+         "                    scratch one unless --data-dir names an empty one)\n"
+         "  --campaign        with --autoplay: every stage in order, spending the gold won\n"
+         "  --roster LEVEL    with --autoplay: start (a new player's), earned (as a player\n"
+         "                    reaching the stage) or max (everything upgraded)\n"
+         "  --idle            with --autoplay: the built-in player touches nothing\n"
          "  --no-resume       discard a killed run's journal instead of resuming it\n"
          "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
@@ -147,22 +210,27 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
                                  const char* (*environment)(const char*)) {
   PlayerOptions options;
   options.assets = VARNOK_DEFAULT_ASSETS;
+  bool rosterGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help") return {std::nullopt, 0, playerUsage()};
     if (setSwitch(flag, options)) continue;
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
-        flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed") {
+        flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed" &&
+        flag != "--config-port" && flag != "--roster") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");
     if (std::optional<std::string> wrong = setValue(flag, argv[++i], options)) {
       return failure(*wrong);
     }
+    rosterGiven = rosterGiven || flag == "--roster";
   }
 
-  if (const std::optional<std::string> wrong = misplacedFlag(options)) return failure(*wrong);
+  if (const std::optional<std::string> wrong = misplacedFlag(options, rosterGiven)) {
+    return failure(*wrong);
+  }
   std::error_code error;
   if (!std::filesystem::is_directory(options.assets, error)) {
     return failure("the assets directory '" + options.assets + "' does not exist");
@@ -178,6 +246,8 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
       return failure("the screenshot's directory '" + folder.string() + "' does not exist");
     }
   }
+  if (const std::optional<std::string> wrong = autoplayDataDir(options)) return failure(*wrong);
+  if (options.scratchDataDir) return {std::move(options), 0, {}};
   if (options.dataDir.empty()) options.dataDir = defaultDataDir(environment);
   if (options.dataDir.empty())
     return failure("no --data-dir given and neither XDG_DATA_HOME nor HOME set");

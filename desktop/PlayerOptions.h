@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BattleSetUp.h"
+#include "autoplay/Shopping.h"
 
 namespace varnok {
 
@@ -34,6 +35,13 @@ struct PlayerOptions {
   std::optional<int> stage;
   // Units put on the battle's unit positions as the stage's battle begins (with --stage).
   std::vector<UnitPlacement> placements;
+  // The built-in player plays the stage (or from --stage N the campaign) with the roster level.
+  bool autoplay = false;
+  bool campaign = false;
+  eRoster roster = eRoster::Start;
+  bool idle = false;  // the built-in player never touches anything
+  // The built-in player without --data-dir: a fresh folder for the run, removed after it.
+  bool scratchDataDir = false;
   std::vector<ScriptedTap> taps;
   // The journal the run writes; empty: none.
   std::string record;
@@ -49,6 +57,9 @@ struct PlayerOptions {
   bool declineResume = false;
   // A windowed replay's pace in times the normal speed.
   int speed = 1;
+  // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the
+  // shipped server.
+  std::optional<int> configPort;
 };
 
 // The flags, or a message and exit code: 0 for --help (usage on stdout), 2 for a bad flag or a

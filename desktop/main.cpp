@@ -17,6 +17,8 @@
 #include "PlayerOptions.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
+#include "autoplay/AutoPlay.h"
+#include "bridge/HttpManager.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
 #include "journal/DataDigest.h"
@@ -24,10 +26,11 @@
 
 namespace {
 
-// The demo's pictures live in a folder of this process for the run.
+// A folder of this process for the run: the demo's pictures, the built-in player's data.
 struct ScratchFolder {
-  ScratchFolder()
-      : path((std::filesystem::temp_directory_path() / ("varnok-demo-" + std::to_string(getpid())))
+  explicit ScratchFolder(const std::string& use)
+      : path((std::filesystem::temp_directory_path() /
+              ("varnok-" + use + "-" + std::to_string(getpid())))
                  .string()) {
     std::filesystem::create_directories(path, error);
   }
@@ -44,7 +47,7 @@ int playDemo(const varnok::PlayerOptions& options) {
     std::fprintf(stderr, "varnok: no TrueType font found (install fonts-dejavu-core)\n");
     return 1;
   }
-  const ScratchFolder art;
+  const ScratchFolder art("demo");
   if (!varnok::DemoArt::write(art.path)) {
     std::fprintf(stderr, "varnok: cannot write the demo's pictures into %s\n", art.path.c_str());
     return 1;
@@ -72,6 +75,19 @@ void takeStart(const sJournal& journal, varnok::PlayerOptions& options) {
   for (const sJournalPlacement& place : journal.placements) {
     options.placements.push_back({place.unit, place.position});
   }
+}
+
+// The built-in player: one result line per battle on stdout; exit 0 when it ran, whatever the
+// battles' outcomes.
+int playAutoplay(const varnok::PlayerOptions& options, engine::Application& game) {
+  sAutoPlayPlan plan;
+  plan.stage = options.stage.value_or(0);
+  plan.campaign = options.campaign;
+  plan.roster = options.roster;
+  plan.idle = options.idle;
+  AutoPlay autoplay(game, plan);
+  const int code = varnok::Player(options, nullptr).run(autoplay);
+  return autoplay.failed() ? 2 : code;
 }
 
 // The journal to play back, with the stage it starts from put into the options; none, with the
@@ -125,12 +141,17 @@ std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const varnok::ParsedOptions parsed = varnok::parsePlayerOptions(
+  varnok::ParsedOptions parsed = varnok::parsePlayerOptions(
       argc, argv, [](const char* name) -> const char* { return std::getenv(name); });
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
+  }
+  std::optional<ScratchFolder> scratch;
+  if (parsed.options->scratchDataDir) {
+    scratch.emplace("autoplay");
+    parsed.options->dataDir = scratch->path;
   }
   engine::setVerboseLogging(parsed.options->verbose);
   const varnok::DataDirLock lock(parsed.options->dataDir);
@@ -140,16 +161,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
+  if (parsed.options->configPort) {
+    HttpManager::GetInstance()->SetServer("127.0.0.1", *parsed.options->configPort);
+  }
   varnok::PlayerOptions options = *parsed.options;
   std::optional<sJournal> replay;
   if (!options.replay.empty()) {
     replay = loadReplay(options);
     if (!replay) return 2;
-  } else if (!options.stage && options.taps.empty() && !options.seed) {
+  } else if (!options.stage && options.taps.empty() && !options.seed && !options.autoplay) {
     replay = loadResume(options);
   }
   const sJournal* journal = replay ? &*replay : nullptr;
   engine::Application& game = *VarnokAppInit();
+  if (options.autoplay) return playAutoplay(options, game);
   if (!options.stage) return varnok::Player(options, journal).run(game);
   varnok::StageShortcut shortcut(game, *options.stage, options.placements);
   const int code = varnok::Player(options, journal).run(shortcut);

@@ -35,15 +35,7 @@ void HoldFile(const char* name, const std::string& text) {
 int FuzzConfig(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const LoaderFile& target = kLoaders[data[0] % 8];
-  std::vector<std::string> files(3);
-  size_t file = 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (data[i] == 0) {
-      if (++file == files.size()) break;
-      continue;
-    }
-    files[file] += static_cast<char>(data[i]);
-  }
+  const std::vector<std::string> files = SplitAtNul(data + 1, size - 1, 3);
 
   DataCenter::ResetForTest();
   DataCenter* center = DataCenter::GetInstance();

@@ -88,4 +88,23 @@ TEST(Journal, ParseJournalSurvivesTheFuzzCorpus) {
   EXPECT_GE(Replay("journal", &FuzzJournal), 4 * (kMutationsPerSeed + 1));
 }
 
+TEST(FileReaders, SurviveTheirFuzzCorpora) {
+  const struct {
+    const char* corpus;
+    Target target;
+    int seeds;
+  } cases[] = {
+      {"layout", &FuzzLayout, 3},
+      {"particle", &FuzzParticle, 3},
+      {"armature", &FuzzArmature, 3},
+      {"sound_table", &FuzzSoundTable, 2},
+      {"resource_list", &FuzzResourceList, 2},
+      {"remote_answer", &FuzzRemoteAnswer, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corpus);
+    EXPECT_GE(Replay(c.corpus, c.target), c.seeds * (kMutationsPerSeed + 1));
+  }
+}
+
 }  // namespace

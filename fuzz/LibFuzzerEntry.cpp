@@ -5,6 +5,12 @@
 #define VARNOK_FUZZ_CALL_config FuzzConfig
 #define VARNOK_FUZZ_CALL_collider FuzzCollider
 #define VARNOK_FUZZ_CALL_journal FuzzJournal
+#define VARNOK_FUZZ_CALL_layout FuzzLayout
+#define VARNOK_FUZZ_CALL_particle FuzzParticle
+#define VARNOK_FUZZ_CALL_armature FuzzArmature
+#define VARNOK_FUZZ_CALL_sound_table FuzzSoundTable
+#define VARNOK_FUZZ_CALL_resource_list FuzzResourceList
+#define VARNOK_FUZZ_CALL_remote_answer FuzzRemoteAnswer
 #define VARNOK_FUZZ_JOIN(a, b) a##b
 #define VARNOK_FUZZ_CALL(target) VARNOK_FUZZ_JOIN(VARNOK_FUZZ_CALL_, target)
 

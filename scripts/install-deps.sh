@@ -25,9 +25,24 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 # With --fuzz: the clang toolchain and libFuzzer for the optional fuzz build (fuzz/run.sh).
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+# With --cross arm64|armhf: Debian's cross compiler for that ARM target and the user-mode
+# emulator, and apt's package lists of the target, from which scripts/cross-test.sh takes the
+# target's libraries (it unpacks them into its build folder; none is installed here).
+foreign=""
+case "${1:-}" in
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  --cross)
+    case "${2:-}" in
+      arm64) packages+=(g++-aarch64-linux-gnu qemu-user-static) ;;
+      armhf) packages+=(g++-arm-linux-gnueabihf qemu-user-static) ;;
+      *)
+        echo "install-deps: --cross takes arm64 or armhf" >&2
+        exit 2
+        ;;
+    esac
+    foreign=$2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -35,14 +50,21 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+need_lists=0
+if [ -n "$foreign" ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx "$foreign" ||
+    ! ls /var/lib/apt/lists/*_binary-"$foreign"_Packages* >/dev/null 2>&1; then
+    need_lists=1
+  fi
+fi
+[ ${#missing[@]} -eq 0 ] && [ "$need_lists" -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null; then
   as_root=(sudo)
 else
-  echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+  echo "install-deps: need root or sudo to install: ${missing[*]:-the $foreign package lists}" >&2
   exit 1
 fi
 
@@ -74,6 +96,12 @@ apt_get() {
   done
 }
 
-echo "install-deps: installing ${missing[*]}"
+if [ "$need_lists" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx "$foreign"; then
+  echo "install-deps: adding the $foreign architecture to apt's package lists"
+  "${as_root[@]}" dpkg --add-architecture "$foreign"
+fi
 apt_get update -qq
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi

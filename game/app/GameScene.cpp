@@ -302,6 +302,31 @@ void GameScene::EndGame(bool win) {
   UIManager::GetInstance()->ShowWndByType(ResultWnd::s_nWndType);
 }
 
+int GameScene::GetStars(const sStageInfo& stage, int lostUnits) {
+  if (lostUnits <= stage.starLose1) return 3;
+  return lostUnits <= stage.starLose2 ? 2 : 1;
+}
+
+sWinReward GameScene::GetWinReward(int stage, int stars) {
+  sWinReward reward;
+  reward.stage = stage;
+  reward.stars = stars;
+  const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
+  if (stageInfo == nullptr) return reward;
+  reward.prize = GetPrize(*stageInfo, stars);
+  const int unlock = stageInfo->unlockUnit;
+  const sUnitUpgradeInfo* unlockInfo =
+      unlock > 0 ? DataCenter::GetInstance()->GetUnitUpgradeInfo(unlock) : nullptr;
+  const std::vector<int>& roster = SaveDataCenter::GetInstance()->GetUnit();
+  // Without its upgrade record the unlock has nothing to put in the roster, so it is skipped
+  // rather than writing an id that names no unit line.
+  if (unlockInfo != nullptr && std::find(roster.begin(), roster.end(), unlock) != roster.end()) {
+    reward.unlockID = unlock;
+    reward.nextID = unlockInfo->nextID;
+  }
+  return reward;
+}
+
 void GameScene::WinGame(int stage) {
   ActivityBridge::GetInstance()->EndLevel(stage, true, "");
   m_state = s_nStateWin;
@@ -309,8 +334,6 @@ void GameScene::WinGame(int stage) {
   SaveDataCenter* save = SaveDataCenter::GetInstance();
   const sStageInfo* stageInfo = DataCenter::GetInstance()->GetStageInfo(stage);
   UIManager* ui = UIManager::GetInstance();
-  sWinReward reward;
-  reward.stage = stage;
   if (stageInfo == nullptr) {
     // Without a record the win still opens the next stage; the save data logs a refusal, and
     // the battle ends either way.
@@ -318,24 +341,7 @@ void GameScene::WinGame(int stage) {
     ui->ShowWndByType(ResultWnd::s_nWndType);
     return;
   }
-  reward.stars = 1;
-  if (m_lostUnits <= stageInfo->starLose1) {
-    reward.stars = 3;
-  } else if (m_lostUnits <= stageInfo->starLose2) {
-    reward.stars = 2;
-  }
-  reward.prize = GetPrize(*stageInfo, reward.stars);
-
-  const int unlock = stageInfo->unlockUnit;
-  const sUnitUpgradeInfo* unlockInfo =
-      unlock > 0 ? DataCenter::GetInstance()->GetUnitUpgradeInfo(unlock) : nullptr;
-  const std::vector<int>& roster = save->GetUnit();
-  // Without its upgrade record the unlock has nothing to put in the roster, so it is skipped
-  // rather than writing an id that names no unit line.
-  if (unlockInfo != nullptr && std::find(roster.begin(), roster.end(), unlock) != roster.end()) {
-    reward.unlockID = unlock;
-    reward.nextID = unlockInfo->nextID;
-  }
+  const sWinReward reward = GetWinReward(stage, GetStars(*stageInfo, m_lostUnits));
   // Stage, stars, gold and unlock land together; a refused win unlocks nothing to show.
   if (save->RecordWin(reward) && reward.unlockID > 0) {
     ui->ShowWndByType(UnlockUnitWnd::s_nWndType);

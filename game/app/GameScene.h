@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "save/SaveDataCenter.h"
 
 class GameMainLayer;
 class SpawnManager;
@@ -44,6 +45,13 @@ class GameScene : public engine::Scene, public ThingRegistry {
   static GameScene* GetInstance();
   // The gold a win with that many stars pays: prize1 for 3, prize2 for 2, prize3 otherwise.
   static int GetPrize(const sStageInfo& stage, int stars);
+  // The stars a win pays when that many units were lost: 3 for at most starLose1, 2 for at most
+  // starLose2, else 1.
+  static int GetStars(const sStageInfo& stage, int lostUnits);
+  // What winning the stage with that many stars records: the prize and, when the roster holds
+  // the stage's unlock line and it has an upgrade record, the unlock. Stage and stars only for a
+  // stage without a record.
+  static sWinReward GetWinReward(int stage, int stars);
 
   // The stored speed; a missing value or one outside 1-3 reads as 1.
   static int GetStoredGameSpeed();

@@ -51,7 +51,12 @@ void HttpManager::ResetForTest() {
 }
 
 bool HttpManager::Create() {
-  return Create(build::kServerHost, s_nServerPort);
+  return Create(m_host, m_port);
+}
+
+void HttpManager::SetServer(std::string host, int port) {
+  m_host = std::move(host);
+  m_port = port;
 }
 
 bool HttpManager::Create(const std::string& host, int port, double totalTimeoutSeconds) {
@@ -60,6 +65,8 @@ bool HttpManager::Create(const std::string& host, int port, double totalTimeoutS
   request.method = engine::HttpMethod::Post;
   request.connectTimeoutSeconds = s_fConnectTimeout;
   request.totalTimeoutSeconds = totalTimeoutSeconds;
+  // One byte past the longest answer taken is enough to refuse it.
+  request.maxBodyBytes = s_nMaxAnswerBytes + 1;
   engine::HttpClient::shared().send(std::move(request), [](const engine::HttpResponse& response) {
     HttpManager::GetInstance()->OnResponse(response);
   });

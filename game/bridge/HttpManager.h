@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
+
 namespace engine {
 struct HttpResponse;
 }
@@ -27,9 +29,13 @@ class HttpManager {
   // one.
   static void ResetForTest();
 
-  // Sends the request to the build's server (VARNOK_SERVER_HOST) and returns true at once; the
-  // answer is handled on the main thread in a later frame.
+  // Sends the request to the configured server (by default the build's VARNOK_SERVER_HOST on
+  // s_nServerPort) and returns true at once; the answer is handled on the main thread in a later
+  // frame.
   bool Create();
+  // Developer option: where Create() sends the request, so tests and local runs never reach
+  // whatever listens on the shipped port of this machine.
+  void SetServer(std::string host, int port);
   // The same against any host and port, giving up after `totalTimeoutSeconds`.
   bool Create(const std::string& host, int port, double totalTimeoutSeconds = s_fTotalTimeout);
 
@@ -65,4 +71,6 @@ class HttpManager {
   static std::unique_ptr<HttpManager> s_pInstance;
 
   bool m_sent = false;
+  std::string m_host = build::kServerHost;
+  int m_port = s_nServerPort;
 };

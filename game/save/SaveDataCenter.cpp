@@ -1,11 +1,9 @@
 #include "save/SaveDataCenter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "BuildSettings.h"
 #include "app/Utils.h"
@@ -15,10 +13,7 @@
 #include "engine/io/SettingsStore.h"
 #include "save/CDataArchive.h"
 #include "save/Md5.h"
-
-// The stored payloads are the machine's bytes of little-endian 32-bit integers.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored progress is little-endian");
-static_assert(std::is_trivially_copyable_v<sGlobalData>, "sGlobalData is copied as bytes");
+#include "save/StoredInt.h"
 
 std::unique_ptr<SaveDataCenter> SaveDataCenter::s_pInstance;
 
@@ -43,9 +38,8 @@ void Scramble(uint8_t* bytes, size_t length) {
 }
 
 // The block as the master copy holds it.
-std::array<uint8_t, sizeof(sGlobalData)> ScrambledBlock(const sGlobalData& block) {
-  std::array<uint8_t, sizeof(sGlobalData)> bytes;
-  std::memcpy(bytes.data(), &block, bytes.size());
+stored::GlobalDataBytes ScrambledBlock(const sGlobalData& block) {
+  stored::GlobalDataBytes bytes = stored::EncodeGlobalData(block);
   Scramble(bytes.data(), bytes.size());
   return bytes;
 }
@@ -65,11 +59,13 @@ template <typename Take>
 bool ReadRecords(std::vector<uint8_t>& payload, int fields, int maxCount, const Take& take) {
   CDataArchive archive(payload.data(), static_cast<int>(payload.size()));
   int32_t count = 0;
-  if (!archive.Read(&count, sizeof count) || count < 0 || count > maxCount) return false;
-  if (archive.GetLeftBufferLen() != count * fields * 4) return false;
+  if (!stored::ReadInt(archive, count) || count < 0 || count > maxCount) return false;
+  if (archive.GetLeftBufferLen() != count * fields * stored::kIntSize) return false;
   for (int32_t i = 0; i < count; ++i) {
     int32_t record[2] = {};
-    if (!archive.Read(record, fields * 4)) return false;
+    for (int field = 0; field < fields; ++field) {
+      if (!stored::ReadInt(archive, record[field])) return false;
+    }
     if (!take(record)) return false;
   }
   return true;
@@ -95,7 +91,7 @@ sGlobalData* SaveDataCenter::GetGlobalData(bool current) {
   if (!m_masterCopy) return nullptr;
   MasterCopy plain = *m_masterCopy;
   Scramble(plain.data(), plain.size());
-  std::memcpy(&m_globalData, plain.data(), plain.size());
+  m_globalData = stored::DecodeGlobalData(plain.data());
   return &m_globalData;
 }
 
@@ -106,8 +102,7 @@ sGlobalData* SaveDataCenter::StoredGlobalData() {
 
 bool SaveDataCenter::SaveGlobalData(const sGlobalData* block) {
   if (block == nullptr) return false;
-  MasterCopy plain;
-  std::memcpy(plain.data(), block, plain.size());
+  const MasterCopy plain = stored::EncodeGlobalData(*block);
   if (!Store(kGlobalDataKey, plain.data(), plain.size())) {
     GetGlobalData(false);
     return false;
@@ -238,11 +233,11 @@ bool SaveDataCenter::SaveUnitData() {
   uint8_t payload[kPayloadCapacity] = {};
   CDataArchive archive(payload, kPayloadCapacity);
   const auto count = static_cast<int32_t>(m_units.size());
-  if (m_units.size() > static_cast<size_t>(kMaxUnitCount) || !archive.Write(&count, sizeof count)) {
+  if (m_units.size() > static_cast<size_t>(kMaxUnitCount) || !stored::WriteInt(archive, count)) {
     return false;
   }
   for (const int32_t id : m_units) {
-    if (!archive.Write(&id, sizeof id)) return false;
+    if (!stored::WriteInt(archive, id)) return false;
   }
   return Store(kUnitDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
 }
@@ -252,13 +247,12 @@ bool SaveDataCenter::SaveStageData() {
   CDataArchive archive(payload, kPayloadCapacity);
   const auto count = static_cast<int32_t>(m_stageStars.size());
   if (m_stageStars.size() > static_cast<size_t>(kMaxStageCount) ||
-      !archive.Write(&count, sizeof count)) {
+      !stored::WriteInt(archive, count)) {
     return false;
   }
   // The map is ordered, so the pairs go out in ascending stage index.
   for (const auto& [index, stars] : m_stageStars) {
-    const int32_t pair[2] = {index, stars};
-    if (!archive.Write(pair, sizeof pair)) return false;
+    if (!stored::WriteInt(archive, index) || !stored::WriteInt(archive, stars)) return false;
   }
   return Store(kStageDataKey, payload, static_cast<size_t>(archive.GetBufferOffset()));
 }
@@ -266,9 +260,8 @@ bool SaveDataCenter::SaveStageData() {
 bool SaveDataCenter::LoadGlobalData() {
   bool present = false;
   std::optional<std::vector<uint8_t>> payload = Load(kGlobalDataKey, &present);
-  sGlobalData block;
-  const bool sized = payload && payload->size() == sizeof block;
-  if (sized) std::memcpy(&block, payload->data(), sizeof block);
+  const bool sized = payload && payload->size() == static_cast<size_t>(stored::kGlobalDataSize);
+  const sGlobalData block = sized ? stored::DecodeGlobalData(payload->data()) : sGlobalData{};
   if (!sized || block.version != 1) {
     if (!ResetValue(kGlobalDataKey, present, &SaveDataCenter::InitGlobalData)) {
       // The game plays on with a new player's values, which later saves may still store.

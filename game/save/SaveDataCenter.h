@@ -19,7 +19,10 @@
 #include <optional>
 #include <vector>
 
-// The global progress; its 44 bytes (little-endian) are also the stored payload of "GlobalData".
+#include "save/StoredInt.h"
+
+// The global progress. Its stored payload under "GlobalData" is the eleven fields in order, each
+// as 4 little-endian bytes (save/StoredInt.h), independent of this struct's layout.
 struct sGlobalData {
   // A stored block whose version is not 1 is rejected.
   int32_t version = 1;
@@ -32,7 +35,6 @@ struct sGlobalData {
   // Wall-clock seconds at which the running life refill began.
   int32_t refillBeginTime = 0;
 };
-static_assert(sizeof(sGlobalData) == 44, "sGlobalData is the 44-byte stored block");
 
 // What one won battle changes (RecordWin).
 struct sWinReward {
@@ -140,7 +142,7 @@ class SaveDataCenter {
   bool InitUnitData();
 
  private:
-  using MasterCopy = std::array<uint8_t, sizeof(sGlobalData)>;
+  using MasterCopy = stored::GlobalDataBytes;
 
   SaveDataCenter() = default;
 

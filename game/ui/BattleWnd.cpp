@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/GameScene.h"
+#include "app/Utils.h"
 #include "battle/SpawnManager.h"
 #include "battle/Unit.h"
 #include "config/ConfigRecords.h"
@@ -39,6 +40,15 @@ std::string Numbered(const char* prefix, int n) {
 
 engine::RefPtr<BattleWnd> BattleWnd::create() {
   return engine::initOrNull(new BattleWnd);
+}
+
+BattleWnd* BattleWnd::FindIn(const GameScene& battle) {
+  engine::Node* ui = battle.GetLayer(3);
+  if (ui == nullptr) return nullptr;
+  for (const engine::RefPtr<engine::Node>& child : ui->children()) {
+    if (auto* hud = dynamic_cast<BattleWnd*>(child.get())) return hud;
+  }
+  return nullptr;
 }
 
 BattleWnd::~BattleWnd() {
@@ -150,6 +160,8 @@ engine::Vec2 BattleWnd::AnchorInWorld(const engine::Node& node) {
 
 void BattleWnd::OnShow() {
   WndBase::OnShow();
+  // The positions come back from the last battle's end paused along with that battle's scene.
+  ResumeNode(m_unitPosContainer.get());
   scheduleUpdate();
   m_selectedCard = -1;
   m_unitIds = {};

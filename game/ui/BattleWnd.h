@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "ui/WndBase.h"
 
+class GameScene;
 class Unit;
 struct sUnitInfo;
 struct sUnitUpgradeInfo;
@@ -50,6 +51,8 @@ class BattleWnd : public WndBase {
   };
 
   static engine::RefPtr<BattleWnd> create();
+  // The HUD shown on the battle's UI layer; null when there is none. Non-owning.
+  static BattleWnd* FindIn(const GameScene& battle);
 
   // Loads "UI/BattleWnd.csb", finds its widgets, hooks the buttons, makes "unitTemplate" the
   // card model, detaches "unitPosContainer" and listens to touches, "EVENT_NEXT_WAVE" and

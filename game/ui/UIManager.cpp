@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include "app/Utils.h"
+
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,7 @@ int UIManager::ShowWndByType(int type) {
   int shownID = -1;
   for (const engine::RefPtr<WndBase>& wnd : AttachedWnds(*m_canvas)) {
     if (wnd->GetWndType() != type) continue;
+    ResumeNode(wnd.get());
     wnd->OnShow();
     if (shownID == -1) shownID = wnd->GetWndID();
   }
@@ -112,6 +115,8 @@ int UIManager::ShowWndByType(int type) {
     Keep(wnd);
   }
   m_canvas->addChild(wnd);
+  // A kept window may come back paused by a window shown over the last battle.
+  ResumeNode(wnd.get());
   wnd->OnEnterScene();
   wnd->OnShow();
   return wnd->GetWndID();

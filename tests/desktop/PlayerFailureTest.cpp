@@ -16,8 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/PlayerLaunch.h"
 #include "engine/io/FileReader.h"
 #include "engine/scene/Image.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -32,8 +34,8 @@ struct PlayerRun {
 
 PlayerRun play(const TestFolder& folder, const std::string& flags) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command =
-      std::string("'") + VARNOK_PLAYER + "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = player_launch::command() + " " + engine::testing::configPortFlag() +
+                              flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -136,9 +138,10 @@ TEST(PlayerFailure, AWindowRunWithoutASoundCardSaysSoInOneLine) {
   const TestFolder folder;
   const std::string errors = folder.path("stderr.txt");
   const std::string command = "xvfb-run -a env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
-                              folder.write("alsa.conf", "") + "' ASAN_OPTIONS=detect_leaks=0 '" +
-                              VARNOK_PLAYER + "' --frames 3 --data-dir '" + folder.path("data") +
-                              "' 2>'" + errors + "' >/dev/null";
+                              folder.write("alsa.conf", "") + "' ASAN_OPTIONS=detect_leaks=0 " +
+                              player_launch::command() + " " + engine::testing::configPortFlag() +
+                              "--frames 3 --data-dir '" + folder.path("data") + "' 2>'" + errors +
+                              "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ostringstream text;
   text << std::ifstream(errors).rdbuf();
@@ -153,8 +156,10 @@ TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed)
     SCOPED_TRACE(signal);
     const std::string data = folder.path("data-" + std::to_string(signal));
     const std::string shot = folder.path("shot-" + std::to_string(signal) + ".png");
-    const std::vector<std::string> args = {VARNOK_PLAYER, "--headless", "--scale",      "1",
-                                           "--data-dir",  data,         "--screenshot", shot};
+    std::vector<std::string> args = player_launch::words();
+    args.insert(args.end(),
+                {"--headless", "--scale", "1", "--data-dir", data, "--screenshot", shot,
+                 "--config-port", std::to_string(engine::testing::closedLoopbackPort())});
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -163,7 +168,7 @@ TEST(PlayerFailure, SigintAndSigtermEndTheRunAfterItsFrameWithTheSettingsClosed)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t player = 0;
-    ASSERT_EQ(posix_spawn(&player, VARNOK_PLAYER, &actions, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(posix_spawnp(&player, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
     // The write-ahead log shows that the store is open, and the run's handlers came before it.

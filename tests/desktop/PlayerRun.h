@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/PlayerLaunch.h"
 #include "engine/io/SettingsStore.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 struct PlayerRun {
@@ -24,8 +26,9 @@ struct PlayerRun {
 inline PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
                       const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " '" + VARNOK_PLAYER + "' --data-dir '" +
-                              folder.path("data") + "' " + flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = launcher + " " + player_launch::command() + " --data-dir '" +
+                              folder.path("data") + "' " + engine::testing::configPortFlag() +
+                              flags + " 2>'" + errors + "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -17,6 +17,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Image.h"
 #include "save/SaveDataCenter.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -115,8 +116,8 @@ TEST(Player, WithoutADataDirTheSettingsGoToTheXdgDataFolderMadeWhenMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string command = "env " + c.environment + " '" + VARNOK_PLAYER +
-                                "' --demo --headless --frames 1 >/dev/null 2>&1";
+    const std::string command = "env " + c.environment + " " + player_launch::command() +
+                                " --demo --headless --frames 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -263,6 +264,8 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
                                         "--frames many",
                                         "--scale 0",
                                         "--seed -1",
+                                        "--config-port 0",
+                                        "--config-port 70000",
                                         "--stage 0 --place 11",
                                         "--stage 0 --place x@2",
                                         "--stage 0 --place 11@12",

@@ -1,5 +1,7 @@
 # Checks a scrambled Config/ folder: each file starts with the marker, differs from its source,
-# and the tool's --unscramble gives the source back byte for byte.
+# and the tool's --unscramble gives the source back byte for byte. EMULATOR, when set, is the
+# command line that runs the tool (a cross build's user-mode emulator).
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(GLOB sources ${SOURCE}/*.xml)
 if(NOT sources)
   message(FATAL_ERROR "no files in ${SOURCE}")
@@ -18,7 +20,7 @@ foreach(source ${sources})
   if(same EQUAL 0)
     message(FATAL_ERROR "${scrambled} is not scrambled")
   endif()
-  execute_process(COMMAND ${TOOL} --unscramble ${scrambled} ${WORK}/${name} RESULT_VARIABLE failed)
+  execute_process(COMMAND ${emulator} ${TOOL} --unscramble ${scrambled} ${WORK}/${name} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "unscrambling ${scrambled} failed")
   endif()

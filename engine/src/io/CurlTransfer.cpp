@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kLogTag = "HttpClient";
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
-// A runaway answer must not eat the device's memory; nothing the game fetches comes near this.
-constexpr std::size_t kMaxBodyBytes = 32u << 20;
 // Beyond a day a timeout means "never"; the cap also keeps the milliseconds inside a long.
 constexpr double kMaxTimeoutSeconds = 24.0 * 60.0 * 60.0;
 
@@ -81,12 +79,26 @@ HeaderList buildHeaders(const HttpRequest& request, std::string* error) {
   return list;
 }
 
+struct BodySink {
+  std::string bytes;
+  std::size_t cap;
+  bool overflowed = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::string*>(user);
+  auto* body = static_cast<BodySink*>(user);
   const size_t bytes = size * count;
-  if (body->size() + bytes > kMaxBodyBytes) return 0;  // libcurl fails the transfer
-  body->append(data, bytes);
+  if (bytes > body->cap - body->bytes.size()) {
+    body->overflowed = true;
+    return 0;  // libcurl fails the transfer
+  }
+  body->bytes.append(data, bytes);
   return bytes;
+}
+
+std::size_t bodyCap(std::size_t requested) {
+  return requested == 0 || requested > HttpRequest::kMaxBodyBytes ? HttpRequest::kMaxBodyBytes
+                                                                  : requested;
 }
 
 int checkCancelled(void* user, curl_off_t /*downTotal*/, curl_off_t /*downNow*/,
@@ -108,7 +120,7 @@ HttpResponse CurlTransfer::perform(const HttpRequest& request, const CancelCheck
 
   CURL* curl = handle_.get();
   const HttpRequest defaults;
-  std::string body;
+  BodySink body{{}, bodyCap(request.maxBodyBytes)};
   char errorBuffer[CURL_ERROR_SIZE] = "";
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
@@ -143,14 +155,16 @@ HttpResponse CurlTransfer::perform(const HttpRequest& request, const CancelCheck
   // The handle outlives this call and must not keep pointers into it; its connections stay.
   curl_easy_reset(curl);
   if (code != CURLE_OK) {
-    std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    std::string text = body.overflowed ? "body larger than " + std::to_string(body.cap) + " bytes"
+                       : errorBuffer[0] != '\0' ? errorBuffer
+                                                : curl_easy_strerror(code);
     logCurl(request.url, code, text);
     return failure(std::move(text));
   }
   HttpResponse response;
   response.succeeded = true;
   response.statusCode = static_cast<int>(status);
-  response.body = std::move(body);
+  response.body = std::move(body.bytes);
   return response;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/EngineTest.h"
+#include "support/FloodServer.h"
 #include "support/LoopbackServer.h"
 
 namespace engine {
@@ -28,9 +29,19 @@ using testing::LoopbackServer;
 using testing::ReceivedRequest;
 
 // Answers by path: /ok, /missing (404), /echo (the request body), /redirect (to /ok),
-// /redirect-ftp (to ftp://), and /hang, which never answers and holds the connection open.
+// /redirect-ftp (to ftp://), /garbage (bytes that are no HTTP), /cut (a body that ends before
+// its announced length, the connection closed), /long (5000 bytes), and /hang, which never
+// answers and holds the connection open.
 std::optional<std::string> answerFor(const ReceivedRequest& request, int port) {
   if (request.path == "/hang") return std::nullopt;
+  if (request.path == "/garbage") {
+    static const char kGarbage[] = "\x16\x03\x01\x02\0 no http here\r\n\r\n";
+    return std::string(kGarbage, sizeof kGarbage - 1);
+  }
+  if (request.path == "/cut") {
+    return "HTTP/1.1 200 Test\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nten bytes.";
+  }
+  if (request.path == "/long") return httpAnswer(200, std::string(5000, 'x'));
   if (request.path == "/ok") return httpAnswer(200, "hello, loopback");
   if (request.path == "/missing") return httpAnswer(404, "nothing here");
   if (request.path == "/echo") return httpAnswer(200, request.body);
@@ -118,6 +129,8 @@ TEST_F(HttpClientTest, FailedTransfersGiveAFailedResponseWithCurlsReason) {
   ASSERT_NE(closedPort, 0);
   HttpRequest badHeader = get(server_.url("/ok"));
   badHeader.headers = {{"X-Lane", "1\r\nX-Injected: yes"}};
+  HttpRequest capped = get(server_.url("/long"));
+  capped.maxBodyBytes = 4096;
   struct Case {
     const char* name;
     HttpRequest request;
@@ -129,6 +142,9 @@ TEST_F(HttpClientTest, FailedTransfersGiveAFailedResponseWithCurlsReason) {
       {"empty url", get("")},
       {"not a url", get("http://[127.0.0.1/ok")},
       {"header with a line break", badHeader},
+      {"garbage for an answer", get(server_.url("/garbage"))},
+      {"closed before the announced length", get(server_.url("/cut"))},
+      {"body over the request's cap", capped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,8 +155,38 @@ TEST_F(HttpClientTest, FailedTransfersGiveAFailedResponseWithCurlsReason) {
     EXPECT_EQ(delivery->response->body, "");
     EXPECT_NE(delivery->response->errorText, "");
   }
-  // Only the redirect's first leg reached the server: nothing spoke ftp to it or sent the header.
-  EXPECT_EQ(server_.connections(), 1);
+  // Besides the three bad answers, only the redirect's first leg reached the server: nothing
+  // spoke ftp to it or sent the header.
+  EXPECT_EQ(server_.connections(), 4);
+}
+
+// A server that would send 100 MB: the transfer fails at the body cap, default or the request's,
+// and the client stops reading there.
+TEST_F(HttpClientTest, ARunawayBodyFailsAtItsCapWithoutBeingRead) {
+  constexpr std::size_t kFlood = 100u << 20;
+  const struct {
+    std::size_t cap;
+    std::size_t applied;
+  } cases[] = {
+      {0, HttpRequest::kMaxBodyBytes},
+      {HttpRequest::kMaxBodyBytes * 2, HttpRequest::kMaxBodyBytes},
+      {std::size_t{64} << 10, std::size_t{64} << 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cap);
+    const testing::FloodServer flood(kFlood);
+    ASSERT_NE(flood.port(), 0);
+    HttpRequest request = get(flood.url());
+    request.maxBodyBytes = c.cap;
+    const auto delivery = fetch(request);
+    ASSERT_TRUE(delivery->response);
+    EXPECT_FALSE(delivery->response->succeeded);
+    EXPECT_EQ(delivery->response->body, "");
+    EXPECT_EQ(delivery->response->errorText,
+              "body larger than " + std::to_string(c.applied) + " bytes");
+    // What the kernel's socket buffers hold beyond the cap is all the server got rid of.
+    EXPECT_LT(flood.sent(), c.applied + (16u << 20));
+  }
 }
 
 TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {

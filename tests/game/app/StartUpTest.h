@@ -29,6 +29,7 @@
 #include "game/guide/GuidProgress.h"
 #include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
+#include "support/ClosedPort.h"
 #include "support/TestFolder.h"
 #include "ui/UIManager.h"
 
@@ -53,6 +54,7 @@ class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
+    HttpManager::GetInstance()->SetServer("127.0.0.1", engine::testing::closedLoopbackPort());
     auto audio = std::make_unique<engine::NullAudioEngine>();
     audio_ = audio.get();
     engine::AudioEngine::setShared(std::move(audio));

@@ -13,6 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "support/FloodServer.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -185,6 +186,25 @@ TEST_F(HttpManagerTest, ADeadOrSilentServerChangesNothingAndNeverHoldsAFrame) {
   EXPECT_EQ(Http().GetStringFlag(1), "9");
   EXPECT_EQ(Http().GetStringFlag(0), "0");
   EXPECT_EQ(Http().GetFloatFlag(5), 100.0f);
+}
+
+// The manager's request takes no more than one answer's worth of body from a runaway server.
+TEST_F(HttpManagerTest, AHundredMegabyteAnswerIsCutAtTheAnswerCapAndStoresNothing) {
+  const engine::testing::FloodServer flood(100u << 20);
+  ASSERT_NE(flood.port(), 0);
+  ASSERT_TRUE(Store().setString("httpFlag0", "0"));
+  ASSERT_TRUE(Http().Create("127.0.0.1", flood.port()));
+  // Queued behind the request: its answer means the flood's transfer has ended.
+  bool done = false;
+  engine::HttpClient::shared().send({}, [&done](const engine::HttpResponse&) { done = true; });
+  StepUntil([&] { return done; });
+  ASSERT_TRUE(done);
+  step();
+  EXPECT_GT(flood.sent(), 0u);
+  EXPECT_LT(flood.sent(), std::size_t{16} << 20);
+  EXPECT_FALSE(engine::Core::instance().hasEnded());
+  EXPECT_EQ(Http().GetStringFlag(0), "0");
+  EXPECT_FALSE(Store().contains("httpFlag1"));
 }
 
 TEST_F(HttpManagerTest, FlagsReadAsTheirTypes) {

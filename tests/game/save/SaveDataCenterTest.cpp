@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "app/Utils.h"
 #include "engine/io/SettingsStore.h"
 #include "game/save/SaveTestSupport.h"
+#include "save/StoredInt.h"
 
 namespace {
 
@@ -53,7 +57,8 @@ TEST(SaveDataCenter, FirstStartStoresANewPlayerByteForByte) {
   EXPECT_FALSE(SettingsStore::shared().contains("StageData"));
 
   const sGlobalData* block = center->GetGlobalData(true);
-  EXPECT_EQ(std::memcmp(block, global.data(), sizeof(sGlobalData)), 0);
+  const stored::GlobalDataBytes blockBytes = stored::EncodeGlobalData(*block);
+  EXPECT_EQ(Bytes(blockBytes.begin(), blockBytes.end()), global);
   EXPECT_EQ(center->GetUnit(), kNewRoster);
   EXPECT_EQ(center->GetSelStageIndex(), 0);
 }
@@ -241,6 +246,76 @@ TEST(SaveDataCenter, HasNoStoredBlockBeforeCreate) {
   EXPECT_TRUE(center->SetMaxStageIndex(1));
   EXPECT_EQ(center->GetMaxStageIndex(), 1);
   EXPECT_NE(center->GetGlobalData(false), nullptr);
+}
+
+// The stored values in tests/fixtures/save/ were written by the game on x86-64 for the progress
+// MakeGoldenProgress makes, scrambled with the development save key.
+constexpr uint8_t kGoldenSaveKey[] = {0xC4, 0x19, 0x7B, 0x2D};
+constexpr const char* kSaveKeys[] = {"GlobalData", "UnitData", "StageData"};
+
+// A golden value as this build stores it: the payload scrambled with this build's key instead.
+Bytes GoldenValue(const char* key) {
+  std::ifstream file(std::string(VARNOK_TEST_FIXTURES) + "/save/" + key + ".bin", std::ios::binary);
+  Bytes value{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_GT(value.size(), 33u) << key;
+  if (value.size() <= 33) return value;
+  XorCrypt(kGoldenSaveKey, sizeof kGoldenSaveKey, value.data() + 33, value.size() - 33);
+  XorCrypt(build::kSaveKey.data(), build::kSaveKey.size(), value.data() + 33, value.size() - 33);
+  return value;
+}
+
+// Every field away from its new-player value, with values that fill more than one byte.
+void MakeGoldenProgress(SaveDataCenter* center) {
+  sGlobalData* block = center->GetGlobalData(false);
+  block->money = 123456789;
+  block->itemNum[0] = 2;
+  block->itemNum[1] = 0;
+  block->itemNum[2] = 517;
+  block->itemUpgradeID[0] = 1002;
+  block->itemUpgradeID[1] = 2001;
+  block->itemUpgradeID[2] = 3003;
+  block->maxStageIndex = 11;
+  block->energyUnitNum = 4;
+  block->refillBeginTime = 1798000000;
+  ASSERT_TRUE(center->SaveGlobalData(block));
+  EXPECT_TRUE(center->ReplaceUnit(3000, 3002));
+  EXPECT_TRUE(center->ReplaceUnit(8000, 8001));
+  EXPECT_TRUE(center->SetStageStar(0, 3));
+  EXPECT_TRUE(center->SetStageStar(7, 1));
+  EXPECT_TRUE(center->SetStageStar(300, 2));
+}
+
+TEST(SaveDataCenter, StoresTheGoldenValuesByteForByte) {
+  SaveStore store;
+  MakeGoldenProgress(SaveDataCenter::GetInstance());
+  for (const char* key : kSaveKeys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(SettingsStore::shared().getBlob(key), GoldenValue(key));
+  }
+}
+
+TEST(SaveDataCenter, ReadsTheGoldenValues) {
+  SaveStore store;
+  for (const char* key : kSaveKeys) store.Edit(key, GoldenValue(key));
+  SaveDataCenter* center = store.Open();
+  const sGlobalData* block = center->GetGlobalData(true);
+  EXPECT_EQ(block->version, 1);
+  EXPECT_EQ(center->GetMoney(), 123456789);
+  EXPECT_EQ(std::vector<int>(std::begin(block->itemNum), std::end(block->itemNum)),
+            (std::vector<int>{2, 0, 517}));
+  EXPECT_EQ(std::vector<int>(std::begin(block->itemUpgradeID), std::end(block->itemUpgradeID)),
+            (std::vector<int>{1002, 2001, 3003}));
+  EXPECT_EQ(center->GetMaxStageIndex(), 11);
+  EXPECT_EQ(block->energyUnitNum, 4);
+  EXPECT_EQ(block->refillBeginTime, 1798000000);
+  EXPECT_EQ(center->GetUnit(), (std::vector<int>{1000, 2000, 3002, 4000, 5000, 6000, 7000, 8001}));
+  EXPECT_EQ(center->GetStageStar(0), 3);
+  EXPECT_EQ(center->GetStageStar(7), 1);
+  EXPECT_EQ(center->GetStageStar(300), 2);
+  EXPECT_EQ(center->GetStageStar(1), 0);
+  for (const char* key : kSaveKeys) {
+    EXPECT_EQ(SettingsStore::shared().getBlob(key), GoldenValue(key)) << key << " left as it was";
+  }
 }
 
 }  // namespace

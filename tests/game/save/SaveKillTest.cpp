@@ -1,6 +1,7 @@
-// A child process plays a burst of wins and unit upgrades through the save data and is killed at
-// a random moment, many times over; after every kill the stored progress must hold whole events
-// only: each win with its next stage, stars, prize and unlock, each upgrade with its price paid.
+// A child process plays a burst of battles and unit upgrades through the save data and is killed
+// at a random moment, many times over; after every kill the stored progress must hold whole events
+// only: each battle's life spent as it starts (while lives last), each win with its next stage,
+// stars, prize and unlock, each upgrade with its price paid.
 // VARNOK_SAVE_KILLS sets the number of kills (40 by default).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/io/SettingsStore.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "support/KilledChild.h"
 #include "support/TestFolder.h"
@@ -84,13 +86,27 @@ Career Read(SaveDataCenter* center) {
     }
   }
   if (center->GetStageStar(career.wins) != 0) return fail("stars of a stage not yet open");
+  // Lives refill only after minutes: within a career's bursts every battle started has spent one,
+  // until none is left. A new player's block (0 lives, no begin time) holds full lives.
+  const sGlobalData& global = *center->GetGlobalData(true);
+  const int lives = global.energyUnitNum == 0 && global.refillBeginTime == 0
+                        ? EnergyManager::s_nMaxEnergyUnitNum
+                        : global.energyUnitNum;
+  const int spent = EnergyManager::s_nMaxEnergyUnitNum - lives;
+  const int started = career.upgrades == career.wins ? career.wins + 1 : career.wins;
+  if (spent != std::min(career.wins, EnergyManager::s_nMaxEnergyUnitNum) &&
+      spent != std::min(started, EnergyManager::s_nMaxEnergyUnitNum)) {
+    return fail(std::to_string(lives) + " lives left");
+  }
   if (center->GetMoney() != gold) {
     return fail(std::to_string(center->GetMoney()) + " gold instead of " + std::to_string(gold));
   }
   return career;
 }
 
-// The child: carries on the career stored in `file` until it is killed.
+// The child: carries on the career stored in `file` until it is killed. It reports itself under
+// way once its first event has landed, so that every kill follows at least one stored event
+// however fast the machine is (an emulated one commits far slower than the kill's pause).
 void PlayBurst(const std::string& file, const std::function<void()>& underWay) {
   SettingsStore::setShared(SettingsStore::open(file));
   SaveDataCenter::ResetForTest();
@@ -98,14 +114,21 @@ void PlayBurst(const std::string& file, const std::function<void()>& underWay) {
   if (!center->Create()) _exit(3);
   Career career = Read(center);
   if (!career.problem.empty()) _exit(4);
-  underWay();
+  EnergyManager::ResetForTest();
+  EnergyManager* lives = EnergyManager::GetInstance();
+  if (!lives->LoadSavedData()) _exit(5);
+  // A battle whose life was spent before the last kill goes on to its win.
+  bool battleStarted = lives->GetMaxEnergyUnitNum() - lives->GetCurEnergyUnitNum() > career.wins;
   for (int event = 0; event < 1000000; ++event) {
+    if (event == 1) underWay();
     const std::vector<int>& roster = center->GetUnit();
     if (career.upgrades < career.wins) {
       const int old = roster[kUnlockSlots + career.upgrades % kUnlockSlots];
       if (!center->BuyUnitUpgrade(old, old + 1, kUpgradeCost)) _exit(6);
       ++career.upgrades;
     } else {
+      if (!battleStarted && lives->GetCurEnergyUnitNum() > 0 && !lives->UseEnergy(1)) _exit(8);
+      battleStarted = false;
       const int stage = career.wins;
       const int old = roster[stage % kUnlockSlots];
       if (!center->RecordWin({stage, Stars(stage), Prize(stage), old, old + 1})) _exit(7);

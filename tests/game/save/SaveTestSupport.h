@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/io/SettingsStore.h"
 #include "save/Md5.h"
 #include "save/SaveDataCenter.h"
+#include "save/StoredInt.h"
 #include "support/LockHolder.h"
 #include "support/TestFolder.h"
 
@@ -26,9 +26,14 @@ namespace save::testing {
 using engine::SettingsStore;
 
 using Bytes = std::vector<uint8_t>;
+// Stored integers: 4 bytes each, least significant first.
 inline Bytes Ints(std::initializer_list<int32_t> values) {
   Bytes bytes(values.size() * 4);
-  std::memcpy(bytes.data(), values.begin(), bytes.size());
+  uint8_t* out = bytes.data();
+  for (const int32_t value : values) {
+    stored::PutInt(out, value);
+    out += 4;
+  }
   return bytes;
 }
 

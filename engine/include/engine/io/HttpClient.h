@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,6 +30,10 @@ struct HttpRequest {
   // request waits forever on a dead server.
   double connectTimeoutSeconds = 10.0;
   double totalTimeoutSeconds = 30.0;
+  // A longer body fails the transfer as soon as it passes the cap, so a runaway server costs no
+  // more memory than this. Zero or more than kMaxBodyBytes means kMaxBodyBytes.
+  static constexpr std::size_t kMaxBodyBytes = 32u << 20;
+  std::size_t maxBodyBytes = kMaxBodyBytes;
 };
 
 struct HttpResponse {

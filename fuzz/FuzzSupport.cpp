@@ -1,0 +1,14 @@
+#include "FuzzTargets.h"
+
+std::vector<std::string> SplitAtNul(const uint8_t* data, size_t size, size_t parts) {
+  std::vector<std::string> texts(parts);
+  size_t part = 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      if (++part == parts) break;
+      continue;
+    }
+    texts[part] += static_cast<char>(data[i]);
+  }
+  return texts;
+}

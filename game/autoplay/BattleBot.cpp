@@ -1,0 +1,153 @@
+#include "autoplay/BattleBot.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "app/GameScene.h"
+#include "battle/Unit.h"
+#include "config/ConfigRecords.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Widget.h"
+#include "fx/ParticleBase.h"
+#include "guide/GuidManager.h"
+#include "ui/BattleWnd.h"
+
+namespace {
+
+constexpr int kEnemyType = 1;
+constexpr int kCoinType = 3;
+// The items in the order the bot spends them: rockets, freeze, mines.
+constexpr std::array<int, 3> kItemOrder{GameScene::s_nItemRocket, GameScene::s_nItemFreeze,
+                                        GameScene::s_nItemMine};
+constexpr float kFullPause = 1.0f;
+
+// The number a text widget shows; 0 when there is no widget or no number.
+int ShownNumber(engine::Node* root, const std::string& name) {
+  const auto* text = WndBase::FindWidget<engine::Text>(root, name);
+  return text != nullptr ? static_cast<int>(std::strtol(text->string().c_str(), nullptr, 10)) : 0;
+}
+
+engine::Widget* ItemButton(BattleWnd& hud, int item) {
+  return WndBase::FindWidget<engine::Widget>(&hud, "btnItem" + std::to_string(item + 1));
+}
+
+engine::Widget* PositionButton(GameScene& battle, int position) {
+  return WndBase::FindWidget<engine::Widget>(battle.GetLayer(0),
+                                             "unitPos" + std::to_string(position));
+}
+
+// Whether a touch on the point would press one of the HUD's own buttons or cards.
+bool OnHudButton(BattleWnd& hud, engine::Vec2 point) {
+  for (const char* name : {"btnPause", "btnUnitDis", "btnItem1", "btnItem2", "btnItem3"}) {
+    const auto* button = WndBase::FindWidget<engine::Widget>(&hud, name);
+    if (button != nullptr && button->hitTest(point)) return true;
+  }
+  for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
+    if (card.item != nullptr && card.item->hitTest(point)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void BattleBot::Play(GameScene& battle, BattleWnd& hud) {
+  if (m_idle || !hud.isVisible()) return;
+  const float dt = static_cast<float>(engine::Core::instance().frameInterval());
+  m_itemWait -= dt;
+  m_fullWait -= dt;
+  if (++m_frame % s_nFramesPerTouch != 0) return;
+  if (FollowGuide()) return;
+  if (hud.GetSelectedCard() >= 0) {
+    PlaceSelected(hud);
+    return;
+  }
+  if (ReloadEmpty(hud) || FireItem(battle, hud) || SweepCoins(battle, hud)) return;
+  SelectCard(hud);
+}
+
+bool BattleBot::FollowGuide() {
+  const GuidManager* guide = GuidManager::GetInstance();
+  if (guide == nullptr || !guide->IsGaming() || guide->GetPhase() == GuidManager::s_nPhaseNone ||
+      guide->GetTouchAreas().empty()) {
+    return false;
+  }
+  // The tip points at the spot to touch; the guide does the taught action itself.
+  const engine::Rect& area = guide->GetTouchAreas().front();
+  m_finger.Tap({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
+  return true;
+}
+
+bool BattleBot::PlaceSelected(BattleWnd& hud) {
+  GameScene* battle = GameScene::GetInstance();
+  // Front to back: the column nearest the enemies on every lane, then the next one.
+  for (int column = BattleWnd::s_nColumns - 1; battle != nullptr && column >= 0; --column) {
+    for (int lane = 0; lane < BattleWnd::s_nLanes; ++lane) {
+      engine::Widget* button = PositionButton(*battle, lane * BattleWnd::s_nColumns + column);
+      const engine::Node* mark = WndBase::GetWidgetByName(button, "img");
+      if (mark == nullptr || !mark->isVisible()) continue;
+      m_finger.Tap(TouchPad::Centre(*button));
+      return true;
+    }
+  }
+  // Every open position is taken: put the card down again.
+  const BattleWnd::sUnitSingle& card = hud.GetCards()[static_cast<size_t>(hud.GetSelectedCard())];
+  if (card.item != nullptr) m_finger.Tap(TouchPad::Centre(*card.item));
+  m_fullWait = kFullPause;
+  return true;
+}
+
+bool BattleBot::ReloadEmpty(BattleWnd& hud) {
+  GameScene* battle = GameScene::GetInstance();
+  if (battle == nullptr) return false;
+  for (int position = 0; position < BattleWnd::s_nLanes * BattleWnd::s_nColumns; ++position) {
+    Unit* unit = hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
+    const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
+    engine::Widget* button = PositionButton(*battle, position);
+    if (sign == nullptr || !sign->isVisible() || button == nullptr) continue;
+    m_finger.Tap(TouchPad::Centre(*button));
+    return true;
+  }
+  return false;
+}
+
+bool BattleBot::FireItem(GameScene& battle, BattleWnd& hud) {
+  if (m_itemWait > 0.0f) return false;
+  bool danger = false;
+  for (const auto& [id, enemy] : battle.GetThingByType(kEnemyType)) {
+    danger = danger || enemy->position().x < s_fDangerX;
+  }
+  if (!danger) return false;
+  for (const int item : kItemOrder) {
+    engine::Widget* button = ItemButton(hud, item);
+    if (button == nullptr || ShownNumber(button, "num") <= 0) continue;
+    m_finger.Tap(TouchPad::Centre(*button));
+    ++m_itemsUsed;
+    m_itemWait = s_fItemPause;
+    return true;
+  }
+  return false;
+}
+
+bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {
+  std::vector<engine::Vec2> path;
+  for (const auto& [id, coin] : battle.GetThingByType(kCoinType)) {
+    if (!OnHudButton(hud, coin->position())) path.push_back(coin->position());
+  }
+  m_finger.Sweep(path);
+  return !path.empty();
+}
+
+bool BattleBot::SelectCard(BattleWnd& hud) {
+  if (m_fullWait > 0.0f) return false;
+  const int money = ShownNumber(&hud, "coinNum");
+  const BattleWnd::sUnitSingle* best = nullptr;
+  for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
+    if (card.item == nullptr || card.unitInfo == nullptr || card.cooldownLeft > 0.0f) continue;
+    if (card.unitInfo->cost > money || !card.item->hitTest(TouchPad::Centre(*card.item))) continue;
+    if (best == nullptr || card.unitInfo->cost > best->unitInfo->cost) best = &card;
+  }
+  if (best == nullptr) return false;
+  m_finger.Tap(TouchPad::Centre(*best->item));
+  return true;
+}

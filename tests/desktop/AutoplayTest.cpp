@@ -1,0 +1,95 @@
+// Runs the built player's built-in player headless and reads its result lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TestFolder.h"
+
+namespace {
+
+struct AutoplayRun {
+  int exitCode = -1;
+  std::string lines;
+  std::string errors;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// `varnok --headless --autoplay` with the flags, on a fresh data folder of its own.
+AutoplayRun Autoplay(const engine::testing::TestFolder& folder, const std::string& flags) {
+  const std::string out = folder.path("stdout.txt");
+  const std::string errors = folder.path("stderr.txt");
+  const std::string command = std::string("'") + VARNOK_PLAYER + "' --headless --autoplay " +
+                              flags + " >'" + out + "' 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  AutoplayRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.lines = ReadFile(out);
+  run.errors = ReadFile(errors);
+  return run;
+}
+
+std::string Fixture(const std::string& name) {
+  return std::string(VARNOK_TEST_FIXTURES) + "/autoplay/" + name;
+}
+
+TEST(Autoplay, WinsAnEasyStageAndLosesAnImpossibleOne) {
+  struct Case {
+    const char* fixture;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"easy", "stage 0 won "}, Case{"impossible", "stage 0 lost "}}) {
+    SCOPED_TRACE(c.fixture);
+    const engine::testing::TestFolder folder;
+    const AutoplayRun run = Autoplay(folder, "--seed 5 --assets '" + Fixture(c.fixture) + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.lines.rfind(c.outcome, 0), 0U) << run.lines;
+  }
+}
+
+TEST(Autoplay, TheSameSeedGivesTheSameResultLine) {
+  const engine::testing::TestFolder first;
+  const engine::testing::TestFolder second;
+  const AutoplayRun a = Autoplay(first, "--stage 3 --roster earned --seed 11");
+  const AutoplayRun b = Autoplay(second, "--stage 3 --roster earned --seed 11");
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  EXPECT_EQ(a.lines.rfind("stage 3 ", 0), 0U) << a.lines;
+  EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(Autoplay, AnIdleBotLosesTheFirstStage) {
+  const engine::testing::TestFolder folder;
+  const AutoplayRun run = Autoplay(folder, "--idle --seed 1");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.lines.rfind("stage 0 lost stars 0 ", 0), 0U) << run.lines;
+}
+
+TEST(Autoplay, NeverPlaysOnSavedProgress) {
+  const engine::testing::TestFolder folder;
+  const std::string saved = folder.write("data/settings.db", "a player's progress");
+  const AutoplayRun run = Autoplay(folder, "--data-dir '" + folder.path("data") + "'");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("holds saved progress"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadFile(saved), "a player's progress");
+}
+
+TEST(Autoplay, FlagsThatDoNotGoTogetherExitWithTwo) {
+  for (const std::string flags : {"--campaign --stage 2", "--campaign --roster max",
+                                  "--roster best", "--stage 0 --place 11@4", "--stage 99"}) {
+    SCOPED_TRACE(flags);
+    const engine::testing::TestFolder folder;
+    const AutoplayRun run = Autoplay(folder, flags);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("varnok: "), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
