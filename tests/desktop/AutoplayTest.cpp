@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "desktop/PlayerLaunch.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::string ReadFile(const std::string& path) {
 AutoplayRun Autoplay(const engine::testing::TestFolder& folder, const std::string& flags) {
   const std::string out = folder.path("stdout.txt");
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = std::string("'") + VARNOK_PLAYER + "' --headless --autoplay " +
-                              flags + " >'" + out + "' 2>'" + errors + "'";
+  const std::string command = player_launch::command() + " --headless --autoplay " + flags + " >'" +
+                              out + "' 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   AutoplayRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

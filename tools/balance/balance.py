@@ -16,6 +16,7 @@ import argparse
 import concurrent.futures
 import os
 import re
+import shlex
 import statistics
 import subprocess
 import sys
@@ -29,7 +30,7 @@ OUT_OF_ORDER = 0.25
 
 def play(player, stage, level, seed, idle=False):
     """One battle's result, a dict of the result line's values; None when the player failed."""
-    command = [player, "--headless", "--autoplay", "--stage", str(stage), "--roster", level,
+    command = player + ["--headless", "--autoplay", "--stage", str(stage), "--roster", level,
                "--seed", str(seed)] + (["--idle"] if idle else [])
     done = subprocess.run(command, capture_output=True, text=True, check=False)
     match = LINE.search(done.stdout)
@@ -44,12 +45,13 @@ def stage_count(player):
     """Stages are played from 0 until the player says there is no such stage."""
     stage = 0
     while True:
-        done = subprocess.run([player, "--headless", "--autoplay", "--idle", "--stage",
-                               str(stage)], capture_output=True, text=True, check=False)
+        done = subprocess.run(player + ["--headless", "--autoplay", "--idle", "--stage",
+                                        str(stage)], capture_output=True, text=True, check=False)
         if "there is no stage" in done.stderr:
             return stage
         if done.returncode != 0:
-            sys.exit("balance: %s failed on stage %d: %s" % (player, stage, done.stderr.strip()))
+            sys.exit("balance: %s failed on stage %d: %s"
+                     % (" ".join(player), stage, done.stderr.strip()))
         stage += 1
 
 
@@ -132,7 +134,8 @@ def write_plot(path, stages, table):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--player", required=True)
+    parser.add_argument("--player", required=True, type=shlex.split,
+                        help="the player, with any words that start it (an emulator) before it")
     parser.add_argument("--seeds", type=int, default=20)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--report")
