@@ -474,12 +474,12 @@ def attack(fig, family_name, level, muzzles):
         an = a.animation("attack", 12)
         an.keys("armF", (0, {}), (6, dict(rotation=-4)), (12, {}))
         return
-    spec = ATTACKS[family_name]
-    an = a.animation("attack", spec["frames"])
-    kick = spec["kick"]
+    attack = ATTACKS[family_name]
+    an = a.animation("attack", attack["frames"])
+    kick = attack["kick"]
     keys_f, keys_b, keys_body = [(0, {})], [(0, {})], [(0, {})]
     lit = {}
-    for order, (name, frame) in enumerate(spec["events"]):
+    for order, (name, frame) in enumerate(attack["events"]):
         if (family_name, level) in ALL_MUZZLES_AT_ONCE:
             muzzle_indexes = list(range(muzzles))
         else:
@@ -491,7 +491,7 @@ def attack(fig, family_name, level, muzzles):
         an.event(frame, name, "flash%d" % (muzzle_indexes[0] + 1))
         for index in muzzle_indexes:
             lit.setdefault(index, []).append(frame)
-    n = spec["frames"]
+    n = attack["frames"]
     an.keys("armF", *dedupe(keys_f + [(n, {})]))
     an.keys("armB", *dedupe(keys_b + [(n, {})]))
     an.keys("body", *dedupe(keys_body + [(n, {})]))
