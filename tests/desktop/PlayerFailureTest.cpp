@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop/PlayerLaunch.h"
+#include "desktop/PlayerRun.h"
 #include "engine/io/FileReader.h"
 #include "engine/scene/Image.h"
 #include "support/ClosedPort.h"
@@ -26,24 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::testing::TestFolder;
-
-struct PlayerRun {
-  int exitCode = -1;
-  std::string errors;
-};
-
-PlayerRun play(const TestFolder& folder, const std::string& flags) {
-  const std::string errors = folder.path("stderr.txt");
-  const std::string command = player_launch::command() + " " + engine::testing::configPortFlag() +
-                              flags + " 2>'" + errors + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  PlayerRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ostringstream text;
-  text << std::ifstream(errors).rdbuf();
-  run.errors = text.str();
-  return run;
-}
 
 // A copy of the shipped configuration under `root`/Config with `damaged` cut to its first half.
 void writeAssetsWithHalfAFile(const std::string& root, const std::string& damaged) {
@@ -88,11 +71,11 @@ TEST(PlayerFailure, AConfigurationFileCutInHalfIsNamedWithItsLineAndStageExitsWi
     const std::string flags =
         "--headless --frames 5 --data-dir '" + folder.path("data") + "' --assets '" + assets + "'";
 
-    const PlayerRun logo = play(folder, flags);
+    const PlayerRun logo = runPlayer(folder, flags);
     EXPECT_EQ(logo.exitCode, 0) << "the game stays on its logo: " << logo.errors;
     EXPECT_TRUE(namesTheLine(logo.errors, file)) << logo.errors;
 
-    const PlayerRun stage = play(folder, flags + " --stage 0");
+    const PlayerRun stage = runPlayer(folder, flags + " --stage 0");
     EXPECT_EQ(stage.exitCode, 2) << stage.errors;
     EXPECT_NE(stage.errors.find("varnok: cannot enter stage 0: start-up stopped: "),
               std::string::npos)
@@ -117,7 +100,7 @@ TEST(PlayerFailure, FoldersThatCannotServeExitWithTwoAndSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    const PlayerRun run = play(folder, "--headless --frames 1 " + c.flags);
+    const PlayerRun run = runPlayer(folder, "--headless --frames 1 " + c.flags);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("varnok: " + c.message), std::string::npos) << run.errors;
   }
@@ -126,8 +109,8 @@ TEST(PlayerFailure, FoldersThatCannotServeExitWithTwoAndSayWhy) {
 TEST(PlayerFailure, DebugLinesOnlyWithVerbose) {
   const TestFolder folder;
   const std::string flags = "--headless --frames 5 --data-dir '" + folder.path("data") + "'";
-  EXPECT_EQ(play(folder, flags).errors, "") << "a good run says nothing";
-  const PlayerRun verbose = play(folder, flags + " --verbose");
+  EXPECT_EQ(runPlayer(folder, flags).errors, "") << "a good run says nothing";
+  const PlayerRun verbose = runPlayer(folder, flags + " --verbose");
   EXPECT_EQ(verbose.exitCode, 0);
   EXPECT_NE(verbose.errors.find("D/Varnok: VarnokAppInit"), std::string::npos) << verbose.errors;
 }

@@ -21,14 +21,14 @@ struct PlayerRun {
   std::string errors;
 };
 
-// The player with `flags`, its data in the test's folder; stderr is kept. `launcher` runs it
-// (a display server, an environment).
-inline PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
-                      const std::string& launcher = {}) {
+// The player with exactly `flags` (and a closed configuration port); stderr is kept in the test's
+// folder. `launcher` runs it (a display server, an environment).
+inline PlayerRun runPlayer(const engine::testing::TestFolder& folder, const std::string& flags,
+                           const std::string& launcher = {}) {
   const std::string errors = folder.path("stderr.txt");
-  const std::string command = launcher + " " + player_launch::command() + " --data-dir '" +
-                              folder.path("data") + "' " + engine::testing::configPortFlag() +
-                              flags + " 2>'" + errors + "' >/dev/null";
+  const std::string command = launcher + " " + player_launch::command() + " " +
+                              engine::testing::configPortFlag() + flags + " 2>'" + errors +
+                              "' >/dev/null";
   const int status = std::system(command.c_str());
   PlayerRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -36,6 +36,12 @@ inline PlayerRun play(const engine::testing::TestFolder& folder, const std::stri
   text << std::ifstream(errors).rdbuf();
   run.errors = text.str();
   return run;
+}
+
+// The player with `flags`, its data in the test's folder.
+inline PlayerRun play(const engine::testing::TestFolder& folder, const std::string& flags,
+                      const std::string& launcher = {}) {
+  return runPlayer(folder, "--data-dir '" + folder.path("data") + "' " + flags, launcher);
 }
 
 // A player who has been through every lesson of the guide, so that no lesson holds the battle.
