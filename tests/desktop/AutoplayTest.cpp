@@ -56,6 +56,46 @@ TEST(Autoplay, WinsAnEasyStageAndLosesAnImpossibleOne) {
   }
 }
 
+// The lines of `text` that begin with `prefix`.
+int CountLines(const std::string& text, const std::string& prefix) {
+  int count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  return count;
+}
+
+// Each battle goes back through its result window to the stage map, whose stage button starts
+// the next one; nine battles take more lives than the eight a new player has, so the run also
+// waits for a refill on the map.
+TEST(Autoplay, PlaysBattlesInARowThroughTheResultWindowAndTheMap) {
+  struct Case {
+    const char* fixture;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"easy", "stage 0 won "}, Case{"impossible", "stage 0 lost "}}) {
+    SCOPED_TRACE(c.fixture);
+    const engine::testing::TestFolder folder;
+    const AutoplayRun run =
+        Autoplay(folder, "--battles 9 --verbose --seed 5 --assets '" + Fixture(c.fixture) + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(CountLines(run.lines, c.outcome), 9) << run.lines;
+    EXPECT_EQ(CountLines(run.lines, "stage "), 9) << run.lines;
+    // Back on the map after every battle, the last one included.
+    EXPECT_NE(run.errors.find("D/autoplay: after battle 9: resident "), std::string::npos)
+        << run.errors;
+  }
+}
+
+TEST(Autoplay, ALockedStageEndsARunOfBattlesWithTwo) {
+  const engine::testing::TestFolder folder;
+  // A new player loses stage 3 and has only stage 0 open on the map for the second battle.
+  const AutoplayRun run = Autoplay(folder, "--battles 2 --stage 3 --idle --seed 1");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(CountLines(run.lines, "stage 3 lost "), 1) << run.lines;
+  EXPECT_NE(run.errors.find("stage 3 is not open on the stage map"), std::string::npos)
+      << run.errors;
+}
+
 TEST(Autoplay, TheSameSeedGivesTheSameResultLine) {
   const engine::testing::TestFolder first;
   const engine::testing::TestFolder second;
@@ -83,8 +123,9 @@ TEST(Autoplay, NeverPlaysOnSavedProgress) {
 }
 
 TEST(Autoplay, FlagsThatDoNotGoTogetherExitWithTwo) {
-  for (const std::string flags : {"--campaign --stage 2", "--campaign --roster max",
-                                  "--roster best", "--stage 0 --place 11@4", "--stage 99"}) {
+  for (const std::string flags :
+       {"--campaign --stage 2", "--campaign --roster max", "--roster best",
+        "--stage 0 --place 11@4", "--stage 99", "--battles 0", "--battles 2 --campaign"}) {
     SCOPED_TRACE(flags);
     const engine::testing::TestFolder folder;
     const AutoplayRun run = Autoplay(folder, flags);
