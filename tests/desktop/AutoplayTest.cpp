@@ -64,24 +64,32 @@ int CountLines(const std::string& text, const std::string& prefix) {
   return count;
 }
 
-// Each battle goes back through its result window to the stage map, whose stage button starts
-// the next one; nine battles take more lives than the eight a new player has, so the run also
-// waits for a refill on the map.
+// Each battle goes back through its end windows to the stage map, whose stage button starts the
+// next one. Nine battles take more lives than the eight a new player has, so those runs also wait
+// for a refill on the map; a battle that never ends is left at the frame limit through the pause
+// window.
 TEST(Autoplay, PlaysBattlesInARowThroughTheResultWindowAndTheMap) {
   struct Case {
     const char* fixture;
+    const char* flags;
+    int battles;
     const char* outcome;
   };
-  for (const Case& c : {Case{"easy", "stage 0 won "}, Case{"impossible", "stage 0 lost "}}) {
+  for (const Case& c :
+       {Case{"easy", "", 9, "stage 0 won "}, Case{"impossible", "", 9, "stage 0 lost "},
+        Case{"held", "--idle", 2, "stage 0 lost stars 0 time 1200."}}) {
     SCOPED_TRACE(c.fixture);
     const engine::testing::TestFolder folder;
+    const std::string battles = std::to_string(c.battles);
     const AutoplayRun run =
-        Autoplay(folder, "--battles 9 --verbose --seed 5 --assets '" + Fixture(c.fixture) + "'");
+        Autoplay(folder, "--battles " + battles + " --verbose --seed 5 " + c.flags + " --assets '" +
+                             Fixture(c.fixture) + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(CountLines(run.lines, c.outcome), 9) << run.lines;
-    EXPECT_EQ(CountLines(run.lines, "stage "), 9) << run.lines;
+    EXPECT_EQ(CountLines(run.lines, c.outcome), c.battles) << run.lines;
+    EXPECT_EQ(CountLines(run.lines, "stage "), c.battles) << run.lines;
     // Back on the map after every battle, the last one included.
-    EXPECT_NE(run.errors.find("D/autoplay: after battle 9: resident "), std::string::npos)
+    EXPECT_NE(run.errors.find("D/autoplay: after battle " + battles + ": resident "),
+              std::string::npos)
         << run.errors;
   }
 }
