@@ -18,8 +18,6 @@
 #include "desktop/PlayerRun.h"
 #include "support/TestFolder.h"
 
-extern char** environ;
-
 namespace {
 
 // A won battle of stage 0 (the victory is stored near frame 3,800) with a fighter bought by
@@ -42,6 +40,7 @@ pid_t StartPlayer(const std::vector<std::string>& flags) {
   for (const std::string& word : Words(engine::testing::configPortFlag())) words.push_back(word);
   words.insert(words.end(), flags.begin(), flags.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
