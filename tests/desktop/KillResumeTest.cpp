@@ -1,6 +1,7 @@
 // A battle in a player process killed by SIGKILL, then resumed at the next start through the
-// resume window, ends as the same battle never killed: the same state digests to its last frame
-// and the same stored progress, whether the kill came mid-battle or just as the win was stored.
+// resume window, ends as the same battle never killed: the same journal to its last frame and
+// the same stored progress, whether the kill came mid-battle, just as the win was stored, or
+// again while the resumed run went on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX's, not <csignal>'s
@@ -8,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/PlayerRun.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // A won battle of stage 0 (the victory is stored near frame 3,800) with a fighter bought by
-// touch, journalled where an ordinary start journals.
+// touch; killed, it is journalled where an ordinary start journals.
 const std::string kBattle =
     "--headless --stage 0 --place 25@4 --place 25@6 --seed 3 --tap 48,54@130 --tap 140,240@135 ";
 constexpr uint64_t kFrames = 4200;
@@ -53,19 +56,23 @@ pid_t StartPlayer(const std::vector<std::string>& flags) {
   return pid;
 }
 
-// Starts the battle, waits until its journal holds `mark` and kills it with SIGKILL; false when
-// it never got there (it ended first, or did not start).
-bool KillOnceJournalHolds(const engine::testing::TestFolder& folder, const std::string& mark) {
-  const std::string journal = folder.path("data/battle.journal");
-  std::vector<std::string> flags = Words(kBattle);
-  flags.insert(flags.end(), {"--data-dir", folder.path("data"), "--assets", VARNOK_TEST_ASSETS,
-                             "--record", journal});
-  const pid_t pid = StartPlayer(flags);
+// The player started with the flags and its data in the folder, killed with SIGKILL as soon as
+// one of the files holds its mark; false when that never came (it ended first, or did not start).
+bool KillOnceAFileHolds(const engine::testing::TestFolder& folder, const std::string& flags,
+                        const std::vector<std::pair<std::string, std::string>>& fileMarks) {
+  std::vector<std::string> words = Words(flags);
+  words.insert(words.end(), {"--data-dir", folder.path("data"), "--assets", VARNOK_TEST_ASSETS});
+  const pid_t pid = StartPlayer(words);
   if (pid <= 0) return false;
+  const auto holds = [&] {
+    return std::any_of(fileMarks.begin(), fileMarks.end(), [](const auto& fileMark) {
+      return FileText(fileMark.first).find(fileMark.second) != std::string::npos;
+    });
+  };
   bool reached = false;
-  // The battle runs for about a second unseen; the bound only stops a run that never gets there.
+  // A battle runs for about a second unseen; the bound only stops a run that never gets there.
   for (int polls = 0; polls < 100000 && !reached; ++polls) {
-    reached = FileText(journal).find(mark) != std::string::npos;
+    reached = holds();
     if (!reached) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
   }
@@ -95,13 +102,30 @@ TEST(KillResume, AKilledBattleResumedThroughTheWindowEndsAsOneNeverKilled) {
   const uint64_t victory = LastWriteFrame(wholeText);
   ASSERT_GT(victory, 1200u) << "the battle stores its victory well after the mid-battle kill";
 
-  // Mid-battle, and just after the journal named the frame that stores the victory (the write
-  // itself done, under way or not begun).
-  for (const std::string& mark :
-       {std::string("\nd 1199 "), "\ns " + std::to_string(victory) + "\n"}) {
-    SCOPED_TRACE(mark);
+  const std::string journal = folder.path("data/battle.journal");
+  const std::string resuming = journal + ".resuming";
+  const std::string battle = kBattle + "--record " + journal;
+  // The resumed run killed in turn, while it plays the journal back or after it took it up.
+  const std::string resume = "--headless --resume";
+  struct Kill {
+    const char* name;
+    std::string flags;
+    std::vector<std::pair<std::string, std::string>> marks;
+  };
+  const std::vector<std::vector<Kill>> cases = {
+      {{"mid-battle", battle, {{journal, "\nd 1199 "}}}},
+      // The write itself done, under way or not begun.
+      {{"as the victory is stored", battle, {{journal, "\ns " + std::to_string(victory) + "\n"}}}},
+      {{"mid-battle", battle, {{journal, "\nd 1199 "}}},
+       {"resumed, then again", resume, {{resuming, "\nd 599 "}, {journal, "\nd 1799 "}}}},
+  };
+  for (const std::vector<Kill>& kills : cases) {
     std::filesystem::copy_file(start, database, std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(KillOnceJournalHolds(folder, mark));
+    for (const Kill& kill : kills) {
+      SCOPED_TRACE(kill.name);
+      ASSERT_TRUE(KillOnceAFileHolds(folder, kill.flags, kill.marks));
+      ASSERT_TRUE(std::filesystem::exists(journal)) << "the killed run's journal stays";
+    }
     const std::string resumed = folder.path("resumed.journal");
     // The window's Resume button, tapped in its third frame: the game starts at frame 3.
     const PlayerRun run =
@@ -110,7 +134,7 @@ TEST(KillResume, AKilledBattleResumedThroughTheWindowEndsAsOneNeverKilled) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(FileText(resumed), wholeText);
     EXPECT_EQ(StoredValues(folder), wholeProgress);
-    EXPECT_FALSE(std::filesystem::exists(folder.path("data/battle.journal")));
+    EXPECT_FALSE(std::filesystem::exists(journal));
   }
 }
 
