@@ -128,9 +128,9 @@ TEST(KillResume, AKilledBattleResumedThroughTheWindowEndsAsOneNeverKilled) {
     }
     const std::string resumed = folder.path("resumed.journal");
     // The window's Resume button, tapped in its third frame: the game starts at frame 3.
-    const PlayerRun run =
-        play(folder, kAssets + "--headless --tap 266,170@2 --frames " +
-                         std::to_string(kFrames + 3) + " --record '" + resumed + "'");
+    std::string flags = kAssets + "--headless --tap 266,170@2 --frames ";
+    flags += std::to_string(kFrames + 3) + " --record '" + resumed + "'";
+    const PlayerRun run = play(folder, flags);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(FileText(resumed), wholeText);
     EXPECT_EQ(StoredValues(folder), wholeProgress);
