@@ -18,6 +18,7 @@ needs python3-matplotlib.
 
 import argparse
 import concurrent.futures
+import importlib.util
 import os
 import re
 import shlex
@@ -170,11 +171,14 @@ def write_plot(path, stages, table):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     figure, (wins, stars) = plt.subplots(2, 1, figsize=(8, 6), sharex=True)
-    for level in LEVELS:
+    # Each level its own marker and width: lines that run together (every level winning
+    # everything) stay visible.
+    for level, marker, width in zip(LEVELS, "os^", (1.5, 4, 1.5)):
+        style = dict(marker=marker, linewidth=width, label=level)
         line, = wins.plot(range(stages), [100 * table[(s, level)]["win"] for s in range(stages)],
-                          marker="o", label=level)
+                          **style)
         stars.plot(range(stages), [100 * table[(s, level)]["three"] for s in range(stages)],
-                   marker="o", color=line.get_color(), label=level)
+                   color=line.get_color(), **style)
     stars.plot(range(stages), [100 * ease(table, s) for s in range(stages)],
                color="black", linestyle="--", label="ease")
     for axes, title in ((wins, "Win rate (%)"), (stars, "3-star rate (%)")):
@@ -200,16 +204,19 @@ def main():
     parser.add_argument("--levels", default=",".join(LEVELS),
                         help="the roster levels played, of start,earned,max")
     args = parser.parse_args()
-    stages = stage_count(args.player)
     levels = [level for level in LEVELS if level in args.levels.split(",")]
     if "earned" not in levels:
         parser.error("--levels needs earned, the level every stage is meant for")
+    # Refused before the battles rather than after them.
+    if (args.report or args.plot) and levels != LEVELS:
+        parser.error("the report and the plot need every roster level")
+    if args.plot and importlib.util.find_spec("matplotlib") is None:
+        parser.error("--plot needs matplotlib, which %s cannot import (Debian: "
+                     "python3-matplotlib, for /usr/bin/python3)" % sys.executable)
+    stages = stage_count(args.player)
     results, idle = simulate(args.player, stages, args.seeds, args.jobs, levels)
     table = {key: summary(value) for key, value in results.items()}
     flags = flags_of(stages, table, idle, levels)
-    if args.report or args.plot:
-        if levels != LEVELS:
-            parser.error("the report and the plot need every roster level")
     if args.report:
         write_report(args.report, stages, args.seeds, table, flags)
     if args.plot:
