@@ -89,9 +89,11 @@ bool Button::setTitleFont(const std::string& fontFile, float fontSize) {
   titleFont_ = fontFile;
   titleSize_ = fontSize;
   if (!title_) {
-    title_ = Label::create(titleText_, fontFile, fontSize);
+    // Coloured before it gets its text, so that the text is rendered once.
+    title_ = Label::create("", fontFile, fontSize);
     if (!title_) return false;
     title_->setTextColor(titleColor_);
+    title_->setString(titleText_);
     addChild(title_, 1);
   } else if (!title_->setFont(fontFile, fontSize)) {
     return false;

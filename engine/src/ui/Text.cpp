@@ -30,10 +30,12 @@ void Text::setString(const std::string& text) {
 
 bool Text::setFont(const std::string& fontFile, float fontSize) {
   if (!label_) {
-    label_ = Label::create(text_, fontFile, fontSize);
+    // Styled before it gets its text, so that the text is rendered once.
+    label_ = Label::create("", fontFile, fontSize);
     if (!label_) return false;
     label_->setTextColor(textColor_);
     label_->enableOutline(outlineColor_, outlineWidth_);
+    label_->setString(text_);
     addChild(label_, -1);
   } else if (!label_->setFont(fontFile, fontSize)) {
     return false;
