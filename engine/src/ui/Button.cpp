@@ -127,7 +127,15 @@ void Button::copyFrom(const Widget& other) {
   disabledFile_ = source.disabledFile_;
   titleText_ = source.titleText_;
   titleColor_ = source.titleColor_;
-  if (!source.titleFont_.empty()) (void)setTitleFont(source.titleFont_, source.titleSize_);
+  if (!title_ && source.title_) {
+    // Same title, font and colour: the copy shows the source's rendered title.
+    title_ = source.title_->clone();
+    if (title_) addChild(title_, 1);
+    titleFont_ = source.titleFont_;
+    titleSize_ = source.titleSize_;
+  } else if (!source.titleFont_.empty()) {
+    (void)setTitleFont(source.titleFont_, source.titleSize_);
+  }
   Widget::copyFrom(other);
   refreshImage();
 }

@@ -75,7 +75,16 @@ void Text::copyFrom(const Widget& other) {
   textColor_ = source.textColor_;
   outlineColor_ = source.outlineColor_;
   outlineWidth_ = source.outlineWidth_;
-  if (!source.fontFile_.empty()) (void)setFont(source.fontFile_, source.fontSize_);
+  if (!label_ && source.label_) {
+    // Same text, font and style: the copy shows the source's rendered text.
+    label_ = source.label_->clone();
+    if (label_) addChild(label_, -1);
+    fontFile_ = source.fontFile_;
+    fontSize_ = source.fontSize_;
+    fitLabel();
+  } else if (!source.fontFile_.empty()) {
+    (void)setFont(source.fontFile_, source.fontSize_);
+  }
   Widget::copyFrom(other);
 }
 
