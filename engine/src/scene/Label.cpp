@@ -21,6 +21,21 @@ bool Label::init() {
   return true;
 }
 
+RefPtr<Label> Label::clone() const {
+  RefPtr<Label> copy = initOrNull(new Label);
+  if (!copy) return nullptr;
+  copy->text_ = text_;
+  copy->fontFile_ = fontFile_;
+  copy->fontSize_ = fontSize_;
+  copy->font_ = font_;
+  copy->textColor_ = textColor_;
+  copy->outlineColor_ = outlineColor_;
+  copy->outlineWidth_ = outlineWidth_;
+  copy->texture_ = texture_;  // never changed in place: a new render makes a new texture
+  copy->setContentSize(contentSize());
+  return copy;
+}
+
 void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;

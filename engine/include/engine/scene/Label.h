@@ -19,6 +19,9 @@ class Label : public Node {
   static RefPtr<Label> create(const std::string& text, const std::string& fontFile, float fontSize);
 
   bool init() override;
+  // A label of the same text, font, colours and outline that shares this one's rendered text,
+  // so that nothing is rendered again; its node state (position, scale...) is a fresh label's.
+  RefPtr<Label> clone() const;
 
   const std::string& string() const { return text_; }
   void setString(const std::string& text);
