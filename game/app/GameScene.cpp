@@ -153,6 +153,7 @@ void GameScene::onExit() {
   if (GetInstance() == this) engine::Core::instance().setLogicSteps(1);
   m_allThings.clear();
   for (ThingMap& things : m_thingsByType) things.clear();
+  for (BroadPhase& index : m_nearby) index.Clear();
 }
 
 const GameScene::ThingMap& GameScene::GetThingByType(int type) const {
@@ -172,6 +173,7 @@ void GameScene::OnAddThing(int id, Thing* thing) {
   if (type >= 0 && type < s_nThingTypeCount) {
     m_thingsByType[static_cast<size_t>(type)][id] = thing;
   }
+  if (BroadPhase* index = GetBroadPhase(type)) index->Track(thing);
 }
 
 void GameScene::OnRemoveThing(int id, Thing* thing) {
@@ -179,6 +181,16 @@ void GameScene::OnRemoveThing(int id, Thing* thing) {
   if (thing == nullptr) return;
   const int type = thing->GetType();
   if (type >= 0 && type < s_nThingTypeCount) m_thingsByType[static_cast<size_t>(type)].erase(id);
+  if (BroadPhase* index = GetBroadPhase(type)) index->Remove(id);
+}
+
+void GameScene::OnMoveThing(int id, Thing* thing) {
+  if (BroadPhase* index = GetBroadPhase(thing->GetType())) index->MarkMoved(id);
+}
+
+BroadPhase* GameScene::GetBroadPhase(int type) {
+  if (type < 0 || static_cast<size_t>(type) >= m_nearby.size()) return nullptr;
+  return &m_nearby[static_cast<size_t>(type)];
 }
 
 engine::Layer* GameScene::GetLayer(int index) const {

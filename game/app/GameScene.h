@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 
+#include "battle/BroadPhase.h"
 #include "battle/ThingRegistry.h"
 #include "engine/base/Math.h"
 #include "engine/event/EventListener.h"
@@ -76,6 +77,10 @@ class GameScene : public engine::Scene, public ThingRegistry {
   void OnAddThing(int id, Thing* thing) override;
   // An unknown id changes nothing.
   void OnRemoveThing(int id, Thing* thing) override;
+  void OnMoveThing(int id, Thing* thing) override;
+  // The broad phase over the live things of the type, for the types that battle objects search
+  // (units and enemies); null for the others. Owned by the scene.
+  BroadPhase* GetBroadPhase(int type);
 
   // --- Layers ---------------------------------------------------------------------------------
   // 0 background, 1 main, 2 foreground, 3 UI; null for any other index. Non-owning.
@@ -148,6 +153,8 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameMainLayer* m_mainLayer = nullptr;
   SpawnManager* m_spawner = nullptr;
   std::array<ThingMap, s_nThingTypeCount> m_thingsByType;
+  // Units (type 0) and enemies (type 1), kept where they stand.
+  std::array<BroadPhase, 2> m_nearby;
   ThingMap m_allThings;
   int m_money = 0;
   float m_time = 0.0f;
