@@ -1,10 +1,12 @@
 // A whole autoplayed stage in this process, headless (no renderer, null audio) as the player's
 // `--autoplay --headless` runs it: start-up, the battle the built-in player fights, the result.
-// "battle_x" is game time over the time the battle frames took, "run_x" the same for every
-// frame from launch to the end; "frames" counts the battle's frames.
+// "battle_x" is game time over the main thread's CPU time of the battle frames, "run_x" the same
+// for every frame from launch to the end (less what worker threads decode meanwhile); "frames"
+// counts the battle's frames. Thread CPU time keeps other load on the machine out of the ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +19,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSeed = 7;
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_AutoplayStage(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
@@ -43,13 +51,13 @@ void BM_AutoplayStage(benchmark::State& state) {
     }
     for (int frame = 0; frame < AutoPlay::s_nFrameLimit && !core.hasEnded(); ++frame) {
       const bool inBattle = dynamic_cast<GameScene*>(core.runningScene()) != nullptr;
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadSeconds();
       core.step(kFrame);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      runSeconds += took.count();
+      const double took = ThreadSeconds() - start;
+      runSeconds += took;
       ++runFrames;
       if (inBattle) {
-        battleSeconds += took.count();
+        battleSeconds += took;
         ++battleFrames;
       }
     }
