@@ -84,6 +84,14 @@ SdlSurface TrueTypeFont::renderLayer(const std::string& text, Color4B color, int
   return surface;
 }
 
+std::optional<Size> TrueTypeFont::measure(const std::string& text, int outlineWidth) {
+  if (text.empty() || text.find('\n') != std::string::npos) return std::nullopt;
+  TTF_SetFontOutline(font_.get(), outlineWidth > 0 ? outlineWidth : 0);
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(font_.get(), text.c_str(), &width, &height) != 0) return std::nullopt;
+  return Size{static_cast<float>(width), static_cast<float>(height)};
+}
+
 std::optional<Image> TrueTypeFont::render(const std::string& text, Color4B color,
                                           Color4B outlineColor, int outlineWidth) {
   if (text.empty()) return std::nullopt;

@@ -25,6 +25,9 @@ class TrueTypeFont {
   // it when that is positive; nullopt for empty text or when rendering fails.
   std::optional<Image> render(const std::string& text, Color4B color, Color4B outlineColor,
                               int outlineWidth);
+  // The size render() gives a line of text, without drawing it; nullopt for empty text, text of
+  // several lines, or when the font cannot measure it (render() then tells).
+  std::optional<Size> measure(const std::string& text, int outlineWidth);
 
  private:
   TrueTypeFont() = default;

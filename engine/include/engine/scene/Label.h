@@ -1,5 +1,7 @@
 // scene: Label, a line (or lines) of TrueType text drawn as one texture, with an optional
-// outline. The text is rendered again only when the text, font or outline changes.
+// outline. The text is rendered again only when the text, font or outline changes, and a single
+// line only once it is drawn or its texture is asked for: its size is measured without drawing,
+// so a label that changes every frame but is never drawn (a headless run) costs little.
 #pragma once
 
 #include <memory>
@@ -36,7 +38,7 @@ class Label : public Node {
   int outlineWidth() const { return outlineWidth_; }
 
   // Non-owning; null while the text is empty.
-  Texture* texture() const { return texture_.get(); }
+  Texture* texture() const;
 
   void draw(Renderer& renderer, const AffineTransform& world) override;
 
@@ -45,6 +47,8 @@ class Label : public Node {
   ~Label() override;
 
  private:
+  // Measures a single line, or renders at once what cannot be measured.
+  void refresh();
   void render();
 
   std::string text_;
@@ -55,6 +59,7 @@ class Label : public Node {
   Color4B outlineColor_{0, 0, 0, 255};
   int outlineWidth_ = 0;
   RefPtr<Texture> texture_;
+  bool rendered_ = true;  // texture_ shows the text as it stands
 };
 
 }  // namespace engine
