@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/GameBackgroundLayer.h"
@@ -12,6 +13,7 @@
 #include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/Unit.h"
 #include "battle/enemy/Enemy.h"
 #include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
@@ -85,6 +87,7 @@ bool GameScene::SetUp() {
   m_speed = GetStoredGameSpeed();
   m_autoCollect = m_speed > 1;
 
+  PreloadFighters(*stageInfo);
   ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
@@ -123,6 +126,28 @@ bool GameScene::SetUp() {
   // On top of everything, so that a lesson sees each touch before the battle does.
   if (engine::RefPtr<GuidManager> guide = GuidManager::create()) addChild(guide);
   return true;
+}
+
+void GameScene::PreloadFighters(const sStageInfo& stage) {
+  DataCenter* data = DataCenter::GetInstance();
+  std::set<int> kinds;
+  if (const sSpawnInfo* spawn = data->GetSpawnInfo(stage.spawnID)) {
+    for (const sSpawnInfo::sWaveInfo& wave : spawn->waves) {
+      for (const sSpawnInfo::sSetInfo& set : wave.sets) {
+        for (const int id : set.enemyID) {
+          const sEnemyInfo* enemy = data->GetEnemyInfo(id);
+          // One armature of each kind loads the kind's files; it is dropped at once.
+          if (enemy != nullptr && kinds.insert(enemy->type).second) Enemy::CreatePreview(id);
+        }
+      }
+    }
+  }
+  std::set<int> units;
+  for (const int upgradeID : SaveDataCenter::GetInstance()->GetUnit()) {
+    const sUnitUpgradeInfo* upgrade = data->GetUnitUpgradeInfo(upgradeID);
+    const sUnitInfo* unit = upgrade != nullptr ? data->GetUnitInfo(upgrade->unitID) : nullptr;
+    if (unit != nullptr && units.insert(unit->type).second) Unit::CreatePreview(unit->id);
+  }
 }
 
 void GameScene::onEnter() {

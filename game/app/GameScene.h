@@ -141,6 +141,9 @@ class GameScene : public engine::Scene, public ThingRegistry {
 
  private:
   bool SetUp();
+  // The skeletons of the stage's enemy kinds and of the roster's units load with the scene
+  // rather than with the first fighter of a kind, in the middle of a battle.
+  static void PreloadFighters(const sStageInfo& stage);
   void WinGame(int stage);
   bool HasLiveMine(int index) const;
   void LayMines(const sItemUpgradeInfo& item);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/SdlHandles.h"
@@ -38,6 +40,8 @@ class TrueTypeFont {
   // Declared first: the font reads from these bytes until it is closed.
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
   TtfFontHandle font_;
+  // Sizes measured lately, by outline width and text: counters show the same few texts again.
+  std::map<std::pair<int, std::string>, Size> measured_;
 };
 
 }  // namespace engine
