@@ -21,6 +21,7 @@
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
+#include "fx/ParticleManager.h"
 #include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/ResultWnd.h"
@@ -88,6 +89,7 @@ bool GameScene::SetUp() {
   m_autoCollect = m_speed > 1;
 
   PreloadFighters(*stageInfo);
+  PreloadEffects(*stageInfo);
   ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
@@ -147,6 +149,18 @@ void GameScene::PreloadFighters(const sStageInfo& stage) {
     const sUnitUpgradeInfo* upgrade = data->GetUnitUpgradeInfo(upgradeID);
     const sUnitInfo* unit = upgrade != nullptr ? data->GetUnitInfo(upgrade->unitID) : nullptr;
     if (unit != nullptr && units.insert(unit->type).second) Unit::CreatePreview(unit->id);
+  }
+}
+
+void GameScene::PreloadEffects(const sStageInfo& stage) {
+  std::set<std::string> otherBackgrounds;
+  DataCenter* data = DataCenter::GetInstance();
+  for (int index = 0; const sStageInfo* other = data->GetStageInfo(index); ++index) {
+    if (other->bg != stage.bg) otherBackgrounds.insert(other->bg);
+  }
+  ParticleManager* effects = ParticleManager::GetInstance();
+  for (const std::string& id : effects->GetParticleIds()) {
+    if (otherBackgrounds.count(id) == 0) effects->Preload(id, &m_preloaded);
   }
 }
 

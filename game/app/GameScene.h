@@ -5,12 +5,14 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "battle/BroadPhase.h"
 #include "battle/ThingRegistry.h"
 #include "engine/base/Math.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Texture.h"
 #include "save/SaveDataCenter.h"
 
 class GameMainLayer;
@@ -144,6 +146,9 @@ class GameScene : public engine::Scene, public ThingRegistry {
   // The skeletons of the stage's enemy kinds and of the roster's units load with the scene
   // rather than with the first fighter of a kind, in the middle of a battle.
   static void PreloadFighters(const sStageInfo& stage);
+  // The same for the files of the effects a battle shows: every effect but the backgrounds of
+  // other stages. The scene holds the textures for as long as it lives.
+  void PreloadEffects(const sStageInfo& stage);
   void WinGame(int stage);
   bool HasLiveMine(int index) const;
   void LayMines(const sItemUpgradeInfo& item);
@@ -158,6 +163,7 @@ class GameScene : public engine::Scene, public ThingRegistry {
   std::array<ThingMap, s_nThingTypeCount> m_thingsByType;
   // Units (type 0) and enemies (type 1), kept where they stand.
   std::array<BroadPhase, 2> m_nearby;
+  std::vector<engine::RefPtr<engine::Texture>> m_preloaded;
   ThingMap m_allThings;
   int m_money = 0;
   float m_time = 0.0f;
