@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class BusyBattle {
     engine::Random::shared().seed(7);
     engine::FileReader::shared().setSearchPaths({VARNOK_BENCH_ASSETS});
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    PassTheGuide();
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     SaveDataCenter::ResetForTest();
@@ -131,6 +133,17 @@ class BusyBattle {
         return;
       }
     }
+  }
+
+  // A player past the guide: otherwise its first lesson freezes the battle in the first frame
+  // and every frame after it times a battle standing still.
+  static void PassTheGuide() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    bool stored = store.setInt("firstGame", 1) && store.setInt("guidStep", 3);
+    for (int flag = 0; flag < 5; ++flag) {
+      stored = store.setInt("guidFlag" + std::to_string(flag), 1) && stored;
+    }
+    if (!stored) std::fprintf(stderr, "BattleFrameBench: the guide's progress was not stored\n");
   }
 
   size_t Count(int type) const { return m_scene->GetThingByType(type).size(); }

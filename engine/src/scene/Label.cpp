@@ -2,6 +2,7 @@
 
 #include "backend/TrueTypeFont.h"
 #include "engine/base/Log.h"
+#include "engine/core/Core.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -56,6 +57,11 @@ void Label::enableOutline(Color4B color, int width) {
 }
 
 void Label::refresh() {
+  // Frames that are drawn take the text as it is now: the work stays where the change is made.
+  if (Core::instance().renderer() != nullptr) {
+    render();
+    return;
+  }
   const std::optional<Size> size =
       font_ ? font_->measure(text_, outlineWidth_) : std::optional<Size>{};
   if (!size) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Core.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ TEST(Label, RendersAgainOnlyWhenTextFontOrOutlineChange) {
 // A line is measured without being drawn; the texture drawn later is exactly that size, for
 // digits, clock texts, words, accents and spaces, with and without an outline.
 TEST(Label, TheMeasuredSizeIsTheRenderedOne) {
+  Core::reset();  // no renderer: lines are measured first
   for (const float size : {12.0f, 20.0f, 31.0f}) {
     for (const int outline : {0, 1, 3}) {
       RefPtr<Label> label = Label::create("", kFont, size);

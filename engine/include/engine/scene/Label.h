@@ -1,7 +1,7 @@
 // scene: Label, a line (or lines) of TrueType text drawn as one texture, with an optional
-// outline. The text is rendered again only when the text, font or outline changes, and a single
-// line only once it is drawn or its texture is asked for: its size is measured without drawing,
-// so a label that changes every frame but is never drawn (a headless run) costs little.
+// outline. The text is rendered again only when the text, font or outline changes. While the
+// frame loop has no renderer (a headless run), a single line is only measured, and rendered
+// once it is drawn or its texture is asked for: a counter that changes every frame costs little.
 #pragma once
 
 #include <memory>
