@@ -175,6 +175,12 @@ void RunFrames(benchmark::State& state, engine::Renderer* renderer) {
   state.counters["worst_ms"] = worst;
 }
 
+// No renderer at all: the frame loop skips the drawing walk, as a headless run does.
+void BM_BattleFrameLogicOnly(benchmark::State& state) {
+  RunFrames(state, nullptr);
+}
+BENCHMARK(BM_BattleFrameLogicOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_BattleFrameUpdate(benchmark::State& state) {
   engine::NullRenderer renderer;
   RunFrames(state, &renderer);
