@@ -44,7 +44,7 @@ int UnlockedUnits() {
 }  // namespace
 
 void GuidManager::updateOnce(float /*dt*/) {
-  if (!IsGaming()) return;
+  if (!IsGaming() || !HasTips()) return;
   const int step = GetGuidStep();
   if (step == 0) {
     PutEvent("step", "enter1");
@@ -188,7 +188,7 @@ void GuidManager::EndLesson() {
 }
 
 void GuidManager::OnGuidEvent(const std::string& name, void* userData) {
-  if (userData == nullptr || !IsGaming()) return;
+  if (userData == nullptr || !IsGaming() || !HasTips()) return;
   if (name == "popMoney") {
     if (m_trackedCoin != 0 || GetGuidFlag(s_nFlagPickMoney)) return;
     m_trackedCoin = static_cast<Coin*>(userData)->GetID();

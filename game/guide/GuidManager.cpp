@@ -1,6 +1,8 @@
 #include "guide/GuidManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/GameScene.h"
 #include "app/Utils.h"
@@ -8,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/io/FileReader.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/LayoutLoader.h"
 #include "fx/ParticleManager.h"
@@ -34,6 +37,23 @@ void ReportRefusedWrite(const std::string& key, bool stored) {
   const std::string& path = engine::SettingsStore::shared().path();
   engine::logWarning(kLogTag, "guide progress \"%s\" not stored: %s refused the write", key.c_str(),
                      path.empty() ? "the in-memory settings store" : path.c_str());
+}
+
+// Every guide layer shows the same tips: the layout is built, its texts rendered, once for each
+// version of the file (where it is found and what it says), and each layer gets a copy that
+// shares the rendered texts.
+engine::RefPtr<engine::Widget> CopyOfTips() {
+  using Version = std::pair<std::optional<std::string>, std::optional<std::string>>;
+  static std::optional<Version> s_builtVersion;
+  static engine::RefPtr<engine::Widget> s_built;
+  const engine::FileReader& files = engine::FileReader::shared();
+  Version version{files.fullPath(kLayoutFile), files.readText(kLayoutFile)};
+  if (version != s_builtVersion) {
+    // The loader reads the file again to check and report it as it does for every layout.
+    s_built = engine::LayoutLoader::load(kLayoutFile);
+    s_builtVersion = std::move(version);
+  }
+  return s_built ? s_built->clone() : nullptr;
 }
 
 }  // namespace
@@ -65,14 +85,6 @@ bool GuidManager::init() {
   }
   if (IsGuidOver()) return false;
 
-  m_tipsLayout = engine::LayoutLoader::load(kLayoutFile);
-  if (!m_tipsLayout) {
-    engine::logError(kLogTag, "no guide: %s cannot be loaded", kLayoutFile);
-    return false;
-  }
-  addChild(m_tipsLayout);
-  ShowGuidTips("");
-
   const engine::RefPtr<engine::TouchListener> touches = engine::TouchListener::create();
   touches->swallowTouches = true;
   touches->onBegan = [this](const engine::Touch& touch) { return OnTouchBegin(touch); };
@@ -80,6 +92,20 @@ bool GuidManager::init() {
 
   SubEvent();
   scheduleOnce([this](float dt) { updateOnce(dt); }, 0, "updateOnce");
+  return true;
+}
+
+bool GuidManager::HasTips() {
+  if (m_tipsLayout) return true;
+  if (m_tipsUnavailable) return false;
+  m_tipsLayout = CopyOfTips();
+  if (!m_tipsLayout) {
+    engine::logError(kLogTag, "no guide: %s cannot be loaded", kLayoutFile);
+    m_tipsUnavailable = true;
+    return false;
+  }
+  addChild(m_tipsLayout);
+  ShowGuidTips("");
   return true;
 }
 
@@ -127,6 +153,7 @@ void GuidManager::SubEvent() {
 }
 
 engine::Node* GuidManager::ShowGuidTips(const std::string& name) {
+  if (!HasTips()) return nullptr;
   const std::vector<engine::RefPtr<engine::Node>> tips = m_tipsLayout->children();
   for (const engine::RefPtr<engine::Node>& tip : tips) tip->setVisible(false);
   if (name.empty()) return nullptr;

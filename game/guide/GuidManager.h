@@ -49,8 +49,9 @@ class GuidManager : public engine::Layer {
   static constexpr int s_nFirstStage = 0;
   static constexpr int s_nSecondStage = 1;
 
-  // A layer with its set-up run; null when the guide is over (nothing is left to teach) or the
-  // layout cannot be loaded. The caller adds it on top of its scene.
+  // A layer with its set-up run; null when the guide is over (nothing is left to teach). The
+  // caller adds it on top of its scene. The tips are built when a battle first needs them; a
+  // layout that cannot be loaded then starts no lesson.
   static engine::RefPtr<GuidManager> create();
   // The guide layer set up last, until it is destroyed; null when none exists.
   static GuidManager* GetInstance();
@@ -103,6 +104,8 @@ class GuidManager : public engine::Layer {
   // The end of lessons 2, 3, 4 and 5 and of lesson 1's last tip: the battle runs on.
   void EndLesson();
   bool InTouchArea(engine::Vec2 location) const;
+  // Builds the tips on first use; false, reported once, when the layout cannot be loaded.
+  bool HasTips();
 
   // Puts the battle back to x1 and pauses the battle scene's tree but this layer (and
   // `alsoRunning`, when given).
@@ -120,6 +123,7 @@ class GuidManager : public engine::Layer {
 
   std::vector<engine::RefPtr<engine::CustomListener>> m_listeners;
   engine::RefPtr<engine::Widget> m_tipsLayout;
+  bool m_tipsUnavailable = false;
   engine::Node* m_currentTip = nullptr;
   std::vector<engine::Rect> m_touchAreas;
   int m_phase = s_nPhaseNone;

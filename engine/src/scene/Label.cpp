@@ -33,6 +33,7 @@ RefPtr<Label> Label::clone() const {
   copy->outlineColor_ = outlineColor_;
   copy->outlineWidth_ = outlineWidth_;
   copy->texture_ = texture_;  // never changed in place: a new render makes a new texture
+  copy->rendered_ = rendered_;
   copy->setContentSize(contentSize());
   return copy;
 }
