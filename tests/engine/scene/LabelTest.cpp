@@ -58,6 +58,23 @@ TEST(Label, TheMeasuredSizeIsTheRenderedOne) {
   EXPECT_EQ(lines->contentSize(), lines->texture()->size());
 }
 
+// A copy of a label that has only been measured, or measured again since its last render,
+// draws its own text, as its source would.
+TEST(Label, ACopyOfAMeasuredLabelShowsItsText) {
+  Core::reset();  // no renderer: lines are measured first
+  RefPtr<Label> label = Label::create("Tap to go on", kFont, 20);
+  ASSERT_TRUE(label);
+  const RefPtr<Label> copy = label->clone();
+  ASSERT_TRUE(copy && copy->texture());
+  EXPECT_EQ(copy->texture()->size(), label->contentSize());
+
+  ASSERT_NE(label->texture(), nullptr);
+  label->setString("Go");
+  const RefPtr<Label> later = label->clone();
+  ASSERT_TRUE(later && later->texture());
+  EXPECT_EQ(later->texture()->size(), label->contentSize());
+}
+
 TEST(Label, RefusesWhatIsNotAFont) {
   EXPECT_EQ(Label::create("x", "/nonexistent.ttf", 20), nullptr);
   EXPECT_EQ(Label::create("x", VARNOK_TEST_FIXTURES "/atlas/good.xml", 20), nullptr);

@@ -10,6 +10,8 @@
 #include "bridge/ActivityBridge.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Text.h"
 #include "game/battle/BattleTest.h"
 #include "game/ui/WndTest.h"
 
@@ -108,8 +110,29 @@ class GuidManagerTest : public battle_test::BattleTest {
     }
     return false;
   }
+  // The rendered text in the tip's bubble; null without one.
+  const engine::Texture* TipText(const std::string& name) {
+    for (const RefPtr<engine::Node>& layout : Guide().children()) {
+      const engine::Node* tip = layout->childByName(name);
+      const engine::Node* bubble = tip != nullptr ? tip->childByName("bubble") : nullptr;
+      const auto* text = dynamic_cast<const engine::Text*>(
+          bubble != nullptr ? bubble->childByName("text") : nullptr);
+      if (text != nullptr && text->label() != nullptr) return text->label()->texture();
+    }
+    return nullptr;
+  }
 
   RefPtr<RecordingWnd> hud_;
+};
+
+// Broken tips behind the test's own search path.
+class GuidManagerBrokenTipsTest : public GuidManagerTest {
+ protected:
+  std::vector<std::string> SearchPaths() const override {
+    std::vector<std::string> paths = GuidManagerTest::SearchPaths();
+    paths.insert(paths.begin(), std::string(VARNOK_TEST_FIXTURES) + "/guide-broken");
+    return paths;
+  }
 };
 
 TEST_F(GuidManagerTest, AFreshInstallIsTaughtToPlaceUnitsInItsFirstBattle) {
@@ -303,6 +326,28 @@ TEST_F(GuidManagerTest, WithTheGuideOverNoSceneGetsAGuideLayer) {
   // One flag short, the guide still comes.
   StoreProgress(3, true, false);
   EXPECT_NE(GuidManager::create(), nullptr);
+}
+
+// The tips are built when a battle first needs them, and once: an idle layer (the menu's) holds
+// none, and a later battle shows the texts the first one rendered.
+TEST_F(GuidManagerTest, TipsAreBuiltForABattleAndOnlyOnce) {
+  EXPECT_TRUE(GuidManager::create()->children().empty());
+  EnterBattle(battle_test::kFirstStage);
+  ASSERT_TRUE(TipShown("CreateUnit1"));
+  const engine::Texture* rendered = TipText("CreateUnit1");
+  ASSERT_NE(rendered, nullptr);
+  EnterBattle(battle_test::kFirstStage);
+  ASSERT_TRUE(TipShown("CreateUnit1"));
+  EXPECT_EQ(TipText("CreateUnit1"), rendered);
+}
+
+// Tips that cannot be loaded start no lesson: the battle runs as if the guide were over.
+TEST_F(GuidManagerBrokenTipsTest, BrokenTipsStartNoLesson) {
+  EnterBattle(battle_test::kFirstStage);
+  EXPECT_EQ(Guide().GetPhase(), GuidManager::s_nPhaseNone);
+  EXPECT_TRUE(Guide().children().empty());
+  EXPECT_TRUE(BattleRuns());
+  EXPECT_TRUE(Operations().empty());
 }
 
 }  // namespace
