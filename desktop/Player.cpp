@@ -11,9 +11,9 @@
 
 #include "DesktopJava.h"
 #include "RunJournal.h"
-#include "StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioEngine.h"
+#include "engine/backend/Canvas.h"
 #include "engine/backend/EventPump.h"
 #include "engine/backend/Window.h"
 #include "engine/bridge/JavaBridge.h"
@@ -23,6 +23,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "journal/ResumeOffer.h"
 
 namespace varnok {
 namespace {
@@ -57,61 +58,6 @@ struct SharedJava {
   SharedJava& operator=(const SharedJava&) = delete;
 };
 
-// Where the frames are drawn: the window, an offscreen canvas when a headless run wants a
-// screenshot, or nowhere (a null canvas). Nothing (and a message) when it cannot be made.
-struct Output {
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Canvas> offscreen;
-  engine::Canvas* canvas = nullptr;
-};
-
-std::optional<Output> openOutput(const PlayerOptions& options, int width, int height) {
-  Output output;
-  if (!options.headless) {
-    output.window = engine::Window::open("Varnok", width, height);
-    if (!output.window) {
-      std::fprintf(stderr, "varnok: cannot open a window (is there a display? try --headless)\n");
-      return std::nullopt;
-    }
-    output.canvas = &output.window->canvas();
-  } else if (!options.screenshot.empty()) {
-    output.offscreen = engine::Canvas::createOffscreen(width, height);
-    if (!output.offscreen) {
-      std::fprintf(stderr, "varnok: cannot make an offscreen canvas\n");
-      return std::nullopt;
-    }
-    output.canvas = output.offscreen.get();
-  }
-  return output;
-}
-
-// Keeps a window's loop at the frame rate; a run without a window does not wait.
-class FramePacer {
- public:
-  FramePacer(bool waits, double seconds)
-      : waits_(waits),
-        interval_(
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
-        due_(Clock::now()) {}
-
-  void wait() {
-    if (!waits_) return;
-    due_ += interval_;
-    const auto now = Clock::now();
-    if (due_ > now) {
-      std::this_thread::sleep_until(due_);
-    } else {
-      due_ = now;  // fell behind: carry on from here rather than rushing to catch up
-    }
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  bool waits_;
-  Clock::duration interval_;
-  Clock::time_point due_;
-};
-
 // The scripted touches of the frame, each down and up at once through the engine's dispatcher,
 // as a mouse click would come.
 void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
@@ -137,35 +83,92 @@ std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
   return store;
 }
 
+// The engine's frame set-up for the output: design resolution, renderer and frame size.
+void setUpCore(engine::Canvas* canvas, int width, int height) {
+  engine::Core& core = engine::Core::instance();
+  core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  core.setRenderer(canvas ? &canvas->renderer() : nullptr);
+  core.setFrameSize(canvas ? canvas->outputSize()
+                           : engine::Size(static_cast<float>(width), static_cast<float>(height)));
+}
+
+}  // namespace
+
+struct Player::Output {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Canvas> offscreen;
+  engine::Canvas* canvas = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+struct Player::SharedServices {
+  SharedServices(bool audioDevice, bool video) : audio(audioDevice), java(video) {}
+  SharedAudio audio;
+  SharedJava java;
+};
+
+// Keeps a window's loop at the frame rate; a run without a window does not wait.
+class Player::FramePacer {
+ public:
+  FramePacer(bool waits, double seconds)
+      : waits_(waits),
+        interval_(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
+        due_(Clock::now()) {}
+
+  void wait() {
+    if (!waits_) return;
+    due_ += interval_;
+    const auto now = Clock::now();
+    if (due_ > now) {
+      std::this_thread::sleep_until(due_);
+    } else {
+      due_ = now;  // fell behind: carry on from here rather than rushing to catch up
+    }
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool waits_;
+  Clock::duration interval_;
+  Clock::time_point due_;
+};
+
+namespace {
+
 // Gives the frame its input (the window's, the scripted taps, a replay's) and steps it; false
-// when a replay reached another state than its journal.
-bool stepFrame(uint64_t frame, engine::Application& application, engine::EventPump* events,
-               RunJournal& journal, const std::vector<ScriptedTap>& taps) {
+// when a replay reached another state than its journal. `frame` is the journal's, `runFrame`
+// the run's (the scripted taps').
+bool stepFrame(uint64_t frame, uint64_t runFrame, engine::Application& application,
+               engine::EventPump* events, RunJournal& journal,
+               const std::vector<ScriptedTap>& taps) {
   journal.beforeFrame(frame);
-  if (events && !journal.replaying(frame)) events->pump(&application);
-  tapAt(taps, frame);
+  if (!journal.replaying(frame)) {
+    if (events) events->pump(&application);
+    tapAt(taps, runFrame);
+  }
   engine::Core& core = engine::Core::instance();
   journal.deliver(frame, core.events());
   core.step(static_cast<float>(core.frameInterval()));
   return journal.afterFrame(frame);
 }
 
-// Whether the frame was one of a resumed run's journal, played back as fast as it goes with
-// nothing drawn; after its last one the run takes up the stored progress.
-bool playedBack(uint64_t frame, bool last, const PlayerOptions& options,
-                const RunJournal& journal) {
-  if (!options.resume || last || !journal.replaying(frame)) return false;
-  if (!journal.replaying(frame + 1)) {
-    engine::SettingsStore::setShared(openSettings(options.dataDir, nullptr));
-  }
-  return true;
-}
-
 }  // namespace
 
-int Player::run(engine::Application& application) {
-  // First, so that a signal during start-up also ends the run at the end of a frame.
-  const StopSignals signals;
+Player::Player(PlayerOptions options, const sJournal* replay)
+    : options_(std::move(options)),
+      replay_(replay),
+      screenshotSaved_(options_.screenshot.empty()) {}
+
+Player::~Player() {
+  // The canvas goes with the output: the engine must not draw into it after.
+  engine::Core::instance().setRenderer(nullptr);
+}
+
+bool Player::open() {
+  if (output_) return true;
   if (options_.headless) {
     // Headless runs must never need a display or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -179,60 +182,132 @@ int Player::run(engine::Application& application) {
   std::vector<std::string> searchPaths{options_.assets};
   if (options_.assets != VARNOK_DEFAULT_ASSETS) searchPaths.emplace_back(VARNOK_DEFAULT_ASSETS);
   engine::FileReader::shared().setSearchPaths(std::move(searchPaths));
+
+  auto output = std::make_unique<Output>();
+  output->width = static_cast<int>(kDesign.width) * options_.scale;
+  output->height = static_cast<int>(kDesign.height) * options_.scale;
+  if (!options_.headless) {
+    output->window = engine::Window::open("Varnok", output->width, output->height);
+    if (!output->window) {
+      std::fprintf(stderr, "varnok: cannot open a window (is there a display? try --headless)\n");
+      return false;
+    }
+    output->canvas = &output->window->canvas();
+  } else if (!options_.screenshot.empty()) {
+    output->offscreen = engine::Canvas::createOffscreen(output->width, output->height);
+    if (!output->offscreen) {
+      std::fprintf(stderr, "varnok: cannot make an offscreen canvas\n");
+      return false;
+    }
+    output->canvas = output->offscreen.get();
+  }
+  setUpCore(output->canvas, output->width, output->height);
+  output_ = std::move(output);
+  if (!options_.headless) events_ = engine::EventPump::create();
+  services_ = std::make_unique<SharedServices>(!options_.headless, options_.video);
+  pacer_ = std::make_unique<FramePacer>(output_->window != nullptr,
+                                        core.frameInterval() / options_.speed);
+  return true;
+}
+
+bool Player::show(bool last) {
+  engine::Canvas* canvas = output_->canvas;
+  if (last && canvas && !screenshotSaved_) {
+    screenshotSaved_ = canvas->saveScreenshot(options_.screenshot);
+    if (!screenshotSaved_) return false;
+    std::printf("varnok: wrote %s (%d x %d)\n", options_.screenshot.c_str(), output_->width,
+                output_->height);
+  }
+  if (canvas) canvas->present();
+  return true;
+}
+
+Player::ResumeAnswer Player::offerResume() {
+  if (!open()) return ResumeAnswer::Failed;
+  const ResumeAnswer answer = askResume();
+  if (answer == ResumeAnswer::Resume || answer == ResumeAnswer::Decline) {
+    // The game starts on an engine as a fresh process has it: nothing of the offer stays behind.
+    engine::Core::reset();
+    setUpCore(output_->canvas, output_->width, output_->height);
+  }
+  return answer;
+}
+
+Player::ResumeAnswer Player::askResume() {
+  engine::Core& core = engine::Core::instance();
+  const engine::RefPtr<ResumeOffer> offer = ResumeOffer::create();
+  if (!offer) {
+    std::fprintf(stderr, "varnok: cannot show the resume window\n");
+    return ResumeAnswer::Failed;
+  }
+  core.runWithScene(offer);
+  const std::optional<uint64_t> frames = options_.frames;
+  for (; !frames || frame_ < *frames; ++frame_) {
+    if (events_) events_->pump(nullptr);
+    tapAt(options_.taps, frame_);
+    core.step(static_cast<float>(core.frameInterval()));
+    if (offer->GetAnswer() != ResumeOffer::eAnswer::None) {
+      ++frame_;
+      return offer->GetAnswer() == ResumeOffer::eAnswer::Resume ? ResumeAnswer::Resume
+                                                                : ResumeAnswer::Decline;
+    }
+    const bool stopping = core.hasEnded() || StopSignals::requested();
+    if (!show(stopping || (frames && frame_ + 1 == *frames))) return ResumeAnswer::Failed;
+    if (stopping) break;
+    pacer_->wait();
+  }
+  return ResumeAnswer::Unanswered;
+}
+
+void Player::takeUp(PlayerOptions options, const sJournal* replay) {
+  options_ = std::move(options);
+  replay_ = replay;
+}
+
+int Player::run(engine::Application& application) {
+  if (!open()) return 1;
+  engine::Core& core = engine::Core::instance();
   engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
   RunJournal journal(options_, replay_);
-  if (!journal.start(core.events())) return 1;
-  const std::optional<uint64_t> frames = journal.frames();
-
-  const int width = static_cast<int>(kDesign.width) * options_.scale;
-  const int height = static_cast<int>(kDesign.height) * options_.scale;
-  std::optional<Output> output = openOutput(options_, width, height);
-  if (!output) return 1;
-  engine::Canvas* canvas = output->canvas;
-  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
-  core.setRenderer(canvas ? &canvas->renderer() : nullptr);
-  core.setFrameSize(canvas ? canvas->outputSize()
-                           : engine::Size(static_cast<float>(width), static_cast<float>(height)));
-  std::unique_ptr<engine::EventPump> events =
-      options_.headless ? nullptr : engine::EventPump::create();
-  const SharedAudio audio(!options_.headless);
-  const SharedJava java(options_.video);
-
+  if (!journal.start(core.events())) return close(1);
   if (!application.launched()) {
     std::fprintf(stderr, "varnok: the application did not start\n");
-    return 1;
+    return close(1);
   }
 
   // Every frame advances by the frame interval, so a run of N frames is the same picture with
-  // or without a window; the window's loop only waits to keep that pace.
-  FramePacer pacer(output->window != nullptr, core.frameInterval() / options_.speed);
-  bool saved = options_.screenshot.empty();
-  for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
-    const bool stepped = stepFrame(frame, application, events.get(), journal, options_.taps);
+  // or without a window; the window's loop only waits to keep that pace. The journal counts its
+  // frames from the game's first.
+  const uint64_t first = frame_;
+  const std::optional<uint64_t> frames = journal.frames(first);
+  for (; !frames || frame_ < *frames; ++frame_) {
+    const uint64_t frame = frame_ - first;
+    const bool stepped =
+        stepFrame(frame, frame_, application, events_.get(), journal, options_.taps);
     const bool stopping = !stepped || core.hasEnded() || StopSignals::requested();
-    const bool last = stopping || (frames && frame + 1 == *frames);
-    if (playedBack(frame, last, options_, journal)) continue;
-    if (last && canvas && !saved) {
-      saved = canvas->saveScreenshot(options_.screenshot);
-      if (!saved) break;
-      std::printf("varnok: wrote %s (%d x %d)\n", options_.screenshot.c_str(), width, height);
-    }
-    if (canvas) canvas->present();
+    const bool last = stopping || (frames && frame_ + 1 == *frames);
+    // A resumed run's journal plays back as fast as it goes with nothing drawn.
+    if (!last && journal.playingBack(frame)) continue;
+    if (!show(last)) break;
     if (stopping) break;
-    pacer.wait();
+    pacer_->wait();
   }
   journal.end();
+  return close(journal.exitCode());
+}
+
+int Player::close(int code) {
   // Requests still under way end with the application, before the scenes and SDL go.
   engine::HttpClient::shared().shutdown();
-  core.setRenderer(nullptr);
+  engine::Core::instance().setRenderer(nullptr);
   // Closing the database folds its write-ahead log back in: no -wal or -shm file stays behind.
   engine::SettingsStore::setShared(nullptr);
-  if (!saved) {
+  if (!screenshotSaved_) {
     std::fprintf(stderr, "varnok: could not write the screenshot %s\n",
                  options_.screenshot.c_str());
     return 1;
   }
-  return journal.exitCode();
+  return code;
 }
 
 }  // namespace varnok

@@ -123,6 +123,8 @@ bool setSwitch(const std::string& flag, PlayerOptions& options) {
     options.idle = true;
   } else if (flag == "--no-resume") {
     options.declineResume = true;
+  } else if (flag == "--resume") {
+    options.acceptResume = true;
   } else {
     return false;
   }
@@ -149,6 +151,7 @@ std::optional<std::string> misplacedFlag(const PlayerOptions& options, bool rost
   if (options.autoplay && (!options.replay.empty() || !options.record.empty())) {
     return "--record and --replay do not go with --autoplay";
   }
+  if (options.acceptResume && options.declineResume) return "--resume or --no-resume, not both";
   return std::nullopt;
 }
 
@@ -186,7 +189,8 @@ std::string playerUsage() {
          "  --place ID@POS    with --stage: put unit ID on unit position POS (0-11, lane x 4 +\n"
          "                    column) as the battle begins; may be given again\n"
          "  --tap X,Y@F       a touch at the design point (X,Y), y up, before frame F is\n"
-         "                    stepped (frames count from 0); may be given again\n"
+         "                    stepped (frames count from 0, the resume window's included);\n"
+         "                    may be given again\n"
          "  --record FILE     write the journal of the run (its inputs and state digests) to FILE\n"
          "  --replay FILE     play a journal back, checking its digests: exit 2 when it cannot\n"
          "                    be played, 3 when the game runs differently\n"
@@ -201,7 +205,9 @@ std::string playerUsage() {
          "  --roster LEVEL    with --autoplay: start (a new player's), earned (as a player\n"
          "                    reaching the stage) or max (everything upgraded)\n"
          "  --idle            with --autoplay: the built-in player touches nothing\n"
-         "  --no-resume       discard a killed run's journal instead of resuming it\n"
+         "  --resume          take up a killed run's battle without asking\n"
+         "  --no-resume       let a killed run's battle go (its journal is discarded) without\n"
+         "                    asking\n"
          "  --verbose         debug lines on stderr as well as errors and warnings\n"
          "  --help            this text\n";
 }

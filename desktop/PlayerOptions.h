@@ -50,11 +50,13 @@ struct PlayerOptions {
   // The run's own journal in the data dir, empty: none. It goes when the run ends normally and
   // stays behind when the run is killed, to be resumed at the next start.
   std::string ownJournal;
-  // The replay is a killed run's journal: played headless to its last frame, then the run goes on
-  // with the stored progress, recording into the same journal.
+  // The replay is a killed run's journal, taken up: played unseen to its last frame, then the run
+  // goes on with the stored progress, recording into the same journal.
   bool resume = false;
-  // A killed run's journal is discarded rather than resumed.
+  // A killed run's journal is discarded rather than resumed, without asking.
   bool declineResume = false;
+  // A killed run's journal is resumed without asking.
+  bool acceptResume = false;
   // A windowed replay's pace in times the normal speed.
   int speed = 1;
   // The remote configuration's port on 127.0.0.1 instead of the build's server; none: the

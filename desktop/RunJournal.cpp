@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -41,13 +43,70 @@ bool RunJournal::start(engine::EventDispatcher& events) {
   for (const UnitPlacement& place : options_.placements) {
     header.placements.push_back({place.unitID, place.position});
   }
-  recorder_ = JournalRecorder::Open(options_.record, header);
+  if (options_.resume && options_.record == options_.ownJournal) {
+    resuming_ = options_.ownJournal + ".resuming";
+  }
+  recorder_ = JournalRecorder::Open(resuming_.empty() ? options_.record : resuming_, header);
+  if (!recorder_) return false;
   events_ = &events;
   events.setObserver(recorder_.get());
-  return recorder_ != nullptr;
+  hookStore();
+  return true;
+}
+
+void RunJournal::hookStore() {
+  engine::SettingsStore::shared().setBeforeWrite([this](const std::string& key) {
+    if (recorder_) recorder_->BeforeStoreWrite();
+    if (options_.resume && replay_ && !replay_->storeWrites.empty() &&
+        frame_ == replay_->storeWrites.back()) {
+      lastWrites_.insert(key);
+    }
+  });
+}
+
+void RunJournal::takeUpStoredProgress() {
+  std::unique_ptr<engine::SettingsStore> stored =
+      engine::SettingsStore::open(options_.dataDir + "/settings.db");
+  completeLastWrites(*stored);
+  engine::SettingsStore::setShared(std::move(stored));
+  hookStore();
+  if (resuming_.empty()) return;
+  std::error_code error;
+  std::filesystem::rename(resuming_, options_.ownJournal, error);
+  if (!error) {
+    resuming_.clear();
+  } else {
+    std::fprintf(stderr, "varnok: cannot put the journal %s in place of %s: %s\n",
+                 resuming_.c_str(), options_.ownJournal.c_str(), error.message().c_str());
+  }
+}
+
+// The killed run's journal names the frame of its last writes before it made them, so those
+// writes may have been cut short by the kill; every earlier one was done. The playback wrote the
+// same values: they are written again, which leaves them as they were if they had landed.
+void RunJournal::completeLastWrites(engine::SettingsStore& stored) const {
+  if (lastWrites_.empty()) return;
+  std::map<std::string, engine::SettingsEntry> replayed;
+  for (engine::SettingsEntry& entry : engine::SettingsStore::shared().entries()) {
+    replayed.emplace(entry.key, std::move(entry));
+  }
+  const bool done = stored.transaction([&] {
+    for (const std::string& key : lastWrites_) {
+      const auto entry = replayed.find(key);
+      const bool written =
+          entry == replayed.end() ? stored.remove(key) : stored.setEntry(entry->second);
+      if (!written) return false;
+    }
+    return true;
+  });
+  if (!done) {
+    std::fprintf(stderr, "varnok: cannot complete the killed run's last writes in %s\n",
+                 stored.path().c_str());
+  }
 }
 
 void RunJournal::beforeFrame(uint64_t frame) {
+  frame_ = frame;
   if (recorder_) recorder_->SetFrame(frame);
 }
 
@@ -72,10 +131,14 @@ bool RunJournal::afterFrame(uint64_t frame) {
 }
 
 void RunJournal::end() {
+  // The store may outlive the journal.
+  engine::SettingsStore::shared().setBeforeWrite(nullptr);
   if (recorder_) recorder_->End(lastFrame_);
+  std::error_code error;
+  // A resumed run that ended before its playback was done: its own journal says as much.
+  if (!resuming_.empty()) std::filesystem::remove(resuming_, error);
   if (options_.ownJournal.empty()) return;
   // The run's own journal has done its work, unless a resume went astray: that one is kept aside.
-  std::error_code error;
   if (differed_) {
     std::filesystem::rename(options_.ownJournal, options_.ownJournal + ".bad", error);
   } else {
@@ -91,13 +154,19 @@ bool RunJournal::replaying(uint64_t frame) const {
   return replay_ && frame <= replay_->LastFrame();
 }
 
+bool RunJournal::playingBack(uint64_t frame) {
+  if (!options_.resume || !replaying(frame)) return false;
+  if (!replaying(frame + 1)) takeUpStoredProgress();
+  return true;
+}
+
 int RunJournal::exitCode() const {
   if (differed_) return 3;
   return recorder_ && recorder_->Failed() ? 1 : 0;
 }
 
-std::optional<uint64_t> RunJournal::frames() const {
-  if (replay_ && !options_.resume) return replay_->LastFrame() + 1;
+std::optional<uint64_t> RunJournal::frames(uint64_t first) const {
+  if (replay_ && !options_.resume) return first + replay_->LastFrame() + 1;
   return options_.frames;
 }
 

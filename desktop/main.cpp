@@ -102,9 +102,19 @@ std::optional<sJournal> loadReplay(varnok::PlayerOptions& options) {
   return std::move(read.journal);
 }
 
+// The battle's life was spent when it started; letting a killed run go only lets its journal go.
+void discardJournal(const std::string& path) {
+  engine::logDebug("varnok", "discarding the journal %s", path.c_str());
+  std::error_code error;
+  if (!std::filesystem::remove(path, error) && error) {
+    std::fprintf(stderr, "varnok: cannot discard the journal %s: %s\n", path.c_str(),
+                 error.message().c_str());
+  }
+}
+
 // An ordinary start journals into the data dir. A journal found there is a killed run's: it is
-// resumed, or put aside with a warning when it cannot be trusted.
-std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
+// given back to be offered for resuming, or put aside with a warning when it cannot be trusted.
+std::optional<sJournal> findResume(varnok::PlayerOptions& options) {
   const std::string path = options.dataDir + "/battle.journal";
   if (options.record.empty()) {
     options.record = path;
@@ -113,12 +123,7 @@ std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return std::nullopt;
   if (options.declineResume) {
-    // The battle's life was spent when it started; declining only lets the journal go.
-    engine::logDebug("varnok", "discarding the journal %s", path.c_str());
-    if (!std::filesystem::remove(path, error)) {
-      std::fprintf(stderr, "varnok: cannot discard the journal %s: %s\n", path.c_str(),
-                   error.message().c_str());
-    }
+    discardJournal(path);
     return std::nullopt;
   }
   sJournalRead read = readJournal(path, options.assets, ParseUnfinishedJournal);
@@ -129,12 +134,37 @@ std::optional<sJournal> loadResume(varnok::PlayerOptions& options) {
                  error ? "it could not be put aside" : ("it is put aside as " + aside).c_str());
     return std::nullopt;
   }
+  return std::move(read.journal);
+}
+
+// Whether the killed run of the journal found is taken up: asked in the resume window unless
+// --resume said yes already. A declined journal is discarded; none when the question was left
+// unanswered, with the exit code.
+std::optional<int> askResume(varnok::Player& player, varnok::PlayerOptions& options,
+                             std::optional<sJournal>& found) {
+  if (!found) return std::nullopt;
+  const std::string path = options.dataDir + "/battle.journal";
+  if (!options.acceptResume) {
+    switch (player.offerResume()) {
+      case varnok::Player::ResumeAnswer::Failed:
+        return 1;
+      case varnok::Player::ResumeAnswer::Unanswered:
+        // The journal stays for the next start to ask again.
+        return 0;
+      case varnok::Player::ResumeAnswer::Decline:
+        discardJournal(path);
+        found.reset();
+        return std::nullopt;
+      case varnok::Player::ResumeAnswer::Resume:
+        break;
+    }
+  }
   engine::logDebug("varnok", "resuming the run of %s from frame %llu", path.c_str(),
-                   static_cast<unsigned long long>(read.journal->LastFrame()));
-  takeStart(*read.journal, options);
+                   static_cast<unsigned long long>(found->LastFrame()));
+  takeStart(*found, options);
   options.ownJournal = path;
   options.resume = true;
-  return std::move(read.journal);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -163,17 +193,21 @@ int main(int argc, char** argv) {
   if (parsed.options->configPort) VarnokSetConfigPort(*parsed.options->configPort);
   varnok::PlayerOptions options = *parsed.options;
   std::optional<sJournal> replay;
+  std::optional<sJournal> killed;
   if (!options.replay.empty()) {
     replay = loadReplay(options);
     if (!replay) return 2;
-  } else if (!options.stage && options.taps.empty() && !options.seed && !options.autoplay) {
-    replay = loadResume(options);
+  } else if (!options.stage && !options.seed && !options.autoplay) {
+    killed = findResume(options);
   }
-  const sJournal* journal = replay ? &*replay : nullptr;
   engine::Application& game = *VarnokAppInit();
   if (options.autoplay) return playAutoplay(options, game);
-  if (!options.stage) return varnok::Player(options, journal).run(game);
+  varnok::Player player(options);
+  if (const std::optional<int> unanswered = askResume(player, options, killed)) return *unanswered;
+  const sJournal* journal = replay ? &*replay : (killed ? &*killed : nullptr);
+  player.takeUp(options, journal);
+  if (!options.stage) return player.run(game);
   varnok::StageShortcut shortcut(game, *options.stage, options.placements);
-  const int code = varnok::Player(options, journal).run(shortcut);
+  const int code = player.run(shortcut);
   return shortcut.failed() ? 2 : code;
 }

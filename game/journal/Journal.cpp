@@ -96,6 +96,11 @@ std::optional<uint64_t> ParseBodyLine(const std::vector<std::string_view>& words
     journal.digests.push_back({*frame, *value});
     return frame;
   }
+  if (tag == "s" && words.size() == 2) {
+    const auto frame = Number<uint64_t>(words[1]);
+    if (frame) journal.storeWrites.push_back(*frame);
+    return frame;
+  }
   if (tag == "end" && words.size() == 2) {
     journal.end = Number<uint64_t>(words[1]);
     return journal.end;
@@ -152,6 +157,7 @@ uint64_t LastFrameOfBody(const sJournal& journal) {
   uint64_t last = journal.end.value_or(0);
   if (!journal.inputs.empty()) last = std::max(last, journal.inputs.back().frame);
   if (!journal.digests.empty()) last = std::max(last, journal.digests.back().frame);
+  if (!journal.storeWrites.empty()) last = std::max(last, journal.storeWrites.back());
   return last;
 }
 
@@ -191,6 +197,10 @@ std::string FormatJournalInput(const sJournalInput& input) {
 
 std::string FormatJournalDigest(const sJournalDigest& digest) {
   return "d " + std::to_string(digest.frame) + " " + Digest16(digest.value) + "\n";
+}
+
+std::string FormatJournalStoreWrite(uint64_t frame) {
+  return "s " + std::to_string(frame) + "\n";
 }
 
 std::string FormatJournalEnd(uint64_t frame) {

@@ -33,7 +33,7 @@ struct sJournalPlacement {
 };
 
 struct sJournal {
-  static constexpr int s_nVersion = 1;
+  static constexpr int s_nVersion = 2;
   uint32_t seed = 0;
   uint64_t dataDigest = 0;
   std::vector<engine::SettingsEntry> save;
@@ -41,6 +41,8 @@ struct sJournal {
   std::vector<sJournalPlacement> placements;
   std::vector<sJournalInput> inputs;    // in frame order
   std::vector<sJournalDigest> digests;  // in frame order
+  // The frames in which the run wrote its stored progress, in order.
+  std::vector<uint64_t> storeWrites;
   // The frame of the end mark; none for a run that never wrote one (killed).
   std::optional<uint64_t> end;
 
@@ -57,6 +59,7 @@ struct sJournalRead {
 std::string FormatJournalHeader(const sJournal& journal);
 std::string FormatJournalInput(const sJournalInput& input);
 std::string FormatJournalDigest(const sJournalDigest& digest);
+std::string FormatJournalStoreWrite(uint64_t frame);
 std::string FormatJournalEnd(uint64_t frame);
 
 // A foreign version, a damaged or out-of-order line, or a last line cut short refuses it all.

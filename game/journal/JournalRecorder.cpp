@@ -55,6 +55,13 @@ void JournalRecorder::AddDigest(uint64_t frame, uint64_t value) {
   Append(FormatJournalDigest({frame, value}));
 }
 
+void JournalRecorder::BeforeStoreWrite() {
+  if (m_writesMarked == m_frame + 1) return;
+  m_writesMarked = m_frame + 1;
+  Append(FormatJournalStoreWrite(m_frame));
+  Flush();
+}
+
 void JournalRecorder::End(uint64_t frame) {
   Append(FormatJournalEnd(frame));
   Flush();

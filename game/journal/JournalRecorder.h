@@ -23,6 +23,9 @@ class JournalRecorder : public engine::InputObserver {
   // The frame the inputs that follow belong to.
   void SetFrame(uint64_t frame);
   void AddDigest(uint64_t frame, uint64_t value);
+  // The run is about to write its stored progress: the journal reaches the file first, with the
+  // frame, so that a killed run's journal always covers every write it made.
+  void BeforeStoreWrite();
   // Writes the end mark and everything held back.
   void End(uint64_t frame);
   // A write failed (reported once on stderr); nothing more is written.
@@ -41,5 +44,7 @@ class JournalRecorder : public engine::InputObserver {
   std::string m_pending;
   uint64_t m_frame = 0;
   uint64_t m_flushedAt = 0;
+  // The last frame whose store writes the journal holds, plus one; 0 for none.
+  uint64_t m_writesMarked = 0;
   bool m_failed = false;
 };

@@ -69,7 +69,7 @@ TEST(JournalPlayer, UntrustworthyJournalsAreRefusedAndLeaveTheProgressAlone) {
        "differs from its journal at frame 359"},
       {"cut in a line", text.substr(0, text.size() - 3), 2, "cut short at line"},
       {"another version", "varnok-journal 9" + text.substr(text.find('\n')), 2,
-       "journal version 9 is not 1"},
+       "journal version 9 is not 2"},
       {"other data files", text.substr(0, data) + "0000000000000001" + text.substr(data + 16), 2,
        "recorded with other data files"},
       {"damaged", text.substr(0, digest) + "zz" + text.substr(digest + 2), 2, "damaged at line"},

@@ -278,6 +278,7 @@ TEST(Player, BadFlagsAndMissingFoldersExitWithTwo) {
                                         "--record",
                                         "--replay j --seed 3",
                                         "--replay j --stage 0",
+                                        "--resume --no-resume",
                                         "--assets '" + folder.path("absent") + "'",
                                         "--screenshot '" + folder.path("absent/shot.png") + "'",
                                         "--data-dir '" + blocked + "'"};

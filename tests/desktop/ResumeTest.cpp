@@ -1,6 +1,7 @@
 // Resuming a killed run: the journal an ordinary start leaves in the data dir when it is killed
-// is played back at the next start and the run goes on to the same end as one never killed; a
-// journal that cannot be trusted is put aside and the progress is left alone.
+// is offered at the next start; taken up, it is played back and the run goes on to the same end
+// as one never killed; let go, it is discarded. A journal that cannot be trusted is put aside
+// and the progress is left alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,7 +64,7 @@ TEST(Resume, AKilledBattleResumesToTheSameEndAsOneNeverKilled) {
     WriteFile(own, killedText.substr(0, endMark - cut));
 
     const PlayerRun run =
-        play(folder, kAssets + "--headless --frames 900 --record '" + resumed + "'");
+        play(folder, kAssets + "--headless --resume --frames 900 --record '" + resumed + "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(FileText(resumed), wholeText);
     EXPECT_EQ(StoredValues(folder), wholeProgress);
@@ -88,6 +89,54 @@ TEST(Resume, DecliningDiscardsTheJournalAndLeavesTheProgressAlone) {
   // The run started afresh from the menu: no stage in its journal.
   EXPECT_EQ(FileText(fresh).find("\nstage "), std::string::npos);
   EXPECT_EQ(StoredValues(folder), before);
+}
+
+// The resume window's buttons in design points, and the frame a tap answers in.
+constexpr const char* kTapResume = "--tap 266,170@2 ";
+constexpr const char* kTapLetGo = "--tap 454,170@2 ";
+constexpr uint64_t kOfferFrames = 3;
+
+// Asked in the window, a tap on Resume takes the battle up: the run's journal is the one never
+// killed (the window's frames are not the game's); a tap on Let it go discards the journal and
+// starts afresh at the menu; left unanswered, the journal stays for the next start.
+TEST(Resume, TheWindowIsAnsweredByATouchOnItsButtons) {
+  const engine::testing::TestFolder folder;
+  FinishGuide(folder);
+  const SavedProgress start(folder);
+  const std::string whole = folder.path("whole.journal");
+  ASSERT_EQ(play(folder, kBattle + "--frames 600 --record '" + whole + "'").exitCode, 0);
+  const std::string wholeText = FileText(whole);
+  const std::string wholeProgress = StoredValues(folder);
+  start.Restore();
+  const std::string killed = folder.path("killed.journal");
+  ASSERT_EQ(play(folder, kBattle + "--frames 300 --record '" + killed + "'").exitCode, 0);
+  const std::string killedText = FileText(killed);
+  const std::string unfinished = killedText.substr(0, killedText.rfind("end "));
+  const std::string afterKill = StoredValues(folder);
+  const std::string own = folder.path("data/battle.journal");
+  const std::string frames = "--frames " + std::to_string(600 + kOfferFrames) + " ";
+  const std::string recorded = folder.path("recorded.journal");
+  const std::string run = kAssets + "--headless " + frames + "--record '" + recorded + "' ";
+
+  WriteFile(own, unfinished);
+  const PlayerRun unanswered = play(folder, kAssets + "--headless --frames 40");
+  EXPECT_EQ(unanswered.exitCode, 0) << unanswered.errors;
+  EXPECT_EQ(FileText(own), unfinished);
+  EXPECT_EQ(StoredValues(folder), afterKill);
+
+  const PlayerRun resumed = play(folder, run + kTapResume);
+  EXPECT_EQ(resumed.exitCode, 0) << resumed.errors;
+  EXPECT_EQ(FileText(recorded), wholeText);
+  EXPECT_EQ(StoredValues(folder), wholeProgress);
+  EXPECT_FALSE(std::filesystem::exists(own));
+
+  start.Restore();
+  WriteFile(own, unfinished);
+  const PlayerRun letGo = play(folder, run + kTapLetGo);
+  EXPECT_EQ(letGo.exitCode, 0) << letGo.errors;
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_FALSE(std::filesystem::exists(own + ".bad"));
+  EXPECT_EQ(FileText(recorded).find("\nstage "), std::string::npos) << "afresh from the menu";
 }
 
 TEST(Resume, AnOrdinaryRunLeavesNoJournalWhenItEndsNormally) {
@@ -115,7 +164,7 @@ TEST(Resume, AJournalThatCannotBeTrustedIsPutAsideAndTheProgressLeftAlone) {
   const Case cases[] = {
       {"finished", text, "its run ended"},
       {"another version", "varnok-journal 9" + unfinished.substr(unfinished.find('\n')),
-       "journal version 9 is not 1"},
+       "journal version 9 is not 2"},
       {"other data files",
        unfinished.substr(0, data) + "0000000000000001" + unfinished.substr(data + 16),
        "recorded with other data files"},

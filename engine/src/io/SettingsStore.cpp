@@ -416,6 +416,7 @@ bool SettingsStore::writable() const {
 
 template <typename BindValue>
 bool SettingsStore::write(sqlite3_stmt* statement, const std::string& key, BindValue bindValue) {
+  if (beforeWrite_) beforeWrite_(key);
   const bool done = writable() && runWrite(statement, key, bindValue);
   if (!done && transactionDepth_ > 0) transactionFailed_ = true;
   return done;

@@ -552,4 +552,17 @@ TEST(SettingsStore, StringBatchesAreStoredWholeOrNotAtAll) {
   EXPECT_EQ(store->getString("c"), "new c");
 }
 
+// The hook hears each write's key before the write reaches the file: what it reads is still the
+// value before. Reads are not heard.
+TEST(SettingsStore, TheHookHearsEveryWriteBeforeItIsMade) {
+  std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+  std::vector<std::string> heard;
+  store->setBeforeWrite(
+      [&](const std::string& key) { heard.push_back(key + "=" + store->getString("a", "none")); });
+  ASSERT_TRUE(store->setString("a", "1"));
+  EXPECT_EQ(store->getInt("b"), 0);
+  ASSERT_TRUE(store->transaction([&] { return store->setInt("b", 2) && store->remove("a"); }));
+  EXPECT_EQ(heard, (std::vector<std::string>{"a=none", "b=1", "a=1"}));
+}
+
 }  // namespace

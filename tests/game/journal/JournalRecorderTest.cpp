@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/io/SettingsStore.h"
 #include "journal/JournalPlayback.h"
 #include "journal/JournalRecorder.h"
 #include "support/TestFolder.h"
@@ -42,6 +43,34 @@ TEST(JournalRecorder, AnInputReachesTheFileAtOnceADigestWithinASecond) {
   ASSERT_TRUE(read.journal) << read.error;
   EXPECT_EQ(read.journal->seed, 7u);
   EXPECT_EQ(read.journal->end, 63u);
+}
+
+// Hooked to a real store, the journal names each frame that writes, in the file before the write
+// is made: a killed run's journal covers every write it made. Several writes in a frame make one
+// line.
+TEST(JournalRecorder, AFrameThatWritesTheStoreIsInTheFileBeforeTheWrite) {
+  const engine::testing::TestFolder folder;
+  const std::string path = folder.path("run.journal");
+  std::unique_ptr<JournalRecorder> recorder = JournalRecorder::Open(path, sJournal{});
+  ASSERT_TRUE(recorder);
+  const std::unique_ptr<engine::SettingsStore> store =
+      engine::SettingsStore::open(folder.path("settings.db"));
+  std::vector<std::string> seenBefore;
+  store->setBeforeWrite([&](const std::string& /*key*/) {
+    recorder->BeforeStoreWrite();
+    seenBefore.push_back(FileText(path).substr(FileText(path).find("start\n") + 6));
+  });
+  recorder->SetFrame(5);
+  ASSERT_TRUE(store->setInt("a", 1));
+  ASSERT_TRUE(store->setInt("b", 2));
+  recorder->SetFrame(9);
+  ASSERT_TRUE(store->transaction([&] { return store->setInt("a", 3); }));
+  EXPECT_EQ(seenBefore, (std::vector<std::string>{"s 5\n", "s 5\n", "s 5\ns 9\n"}));
+  store->setBeforeWrite(nullptr);
+  recorder->End(9);
+  const sJournalRead read = ParseJournal(FileText(path));
+  ASSERT_TRUE(read.journal) << read.error;
+  EXPECT_EQ(read.journal->storeWrites, (std::vector<uint64_t>{5, 9}));
 }
 
 TEST(JournalRecorder, AFileThatCannotBeMadeGivesNoRecorder) {

@@ -2,7 +2,10 @@
 // refused rather than half believed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "journal/Journal.h"
 
@@ -25,20 +28,28 @@ sJournal Sample() {
                     {'k', 59, 'p', 6, 0, 0},
                     {'k', 61, 'r', 6, 0, 0}};
   journal.digests = {{59, 0xfeedull}, {119, 0}};
+  journal.storeWrites = {12, 125};
   journal.end = 130;
   return journal;
 }
 
+// The body's lines in frame order, the recorder's order within a frame: inputs, store writes,
+// the digest.
 std::string Text(const sJournal& journal) {
-  std::string text = FormatJournalHeader(journal);
-  size_t input = 0;
-  for (const sJournalDigest& digest : journal.digests) {
-    for (; input < journal.inputs.size() && journal.inputs[input].frame <= digest.frame; ++input) {
-      text += FormatJournalInput(journal.inputs[input]);
-    }
-    text += FormatJournalDigest(digest);
+  std::vector<std::pair<uint64_t, std::string>> lines;
+  for (const sJournalInput& input : journal.inputs) {
+    lines.emplace_back(input.frame, FormatJournalInput(input));
   }
-  for (; input < journal.inputs.size(); ++input) text += FormatJournalInput(journal.inputs[input]);
+  for (const uint64_t frame : journal.storeWrites) {
+    lines.emplace_back(frame, FormatJournalStoreWrite(frame));
+  }
+  for (const sJournalDigest& digest : journal.digests) {
+    lines.emplace_back(digest.frame, FormatJournalDigest(digest));
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text = FormatJournalHeader(journal);
+  for (const auto& line : lines) text += line.second;
   if (journal.end) text += FormatJournalEnd(*journal.end);
   return text;
 }
@@ -77,8 +88,12 @@ TEST(Journal, ReadsBackWhatWasWritten) {
   ASSERT_EQ(journal.digests.size(), 2u);
   EXPECT_EQ(journal.digests[0].value, 0xfeedull);
   EXPECT_EQ(journal.digests[1].frame, 119u);
+  EXPECT_EQ(journal.storeWrites, (std::vector<uint64_t>{12, 125}));
   EXPECT_EQ(journal.end, 130u);
   EXPECT_EQ(journal.LastFrame(), 130u);
+  sJournal unfinished = written;
+  unfinished.end.reset();
+  EXPECT_EQ(unfinished.LastFrame(), 125u) << "a store write is the last frame spoken of";
 }
 
 TEST(Journal, RefusesDamagedAndForeignJournalsNamingTheReason) {
@@ -91,19 +106,20 @@ TEST(Journal, RefusesDamagedAndForeignJournalsNamingTheReason) {
   const Case cases[] = {
       {"", "empty"},
       {"varnok-save 1\n", "not a journal"},
-      {"varnok-journal 2\n" + good.substr(good.find('\n') + 1), "journal version 2 is not 1"},
-      {"varnok-journal 1\nseed 12x\nstart\n", "damaged header at line 2"},
-      {"varnok-journal 1\ndata 12\nstart\n", "damaged header at line 2"},
-      {"varnok-journal 1\nsave 4g i 31\nstart\n", "damaged header at line 2"},
-      {"varnok-journal 1\nseed 1\n", "cut short in its header"},
-      {"varnok-journal 1\nstart\nt 5 x 0 1 2\n", "damaged at line 3"},
-      {"varnok-journal 1\nstart\nt 5 b 0 1\n", "damaged at line 3"},
-      {"varnok-journal 1\nstart\nk 5 p\n", "damaged at line 3"},
-      {"varnok-journal 1\nstart\nd 5 0123\n", "damaged at line 3"},
-      {"varnok-journal 1\nstart\nt 9 b 0 1 2\nd 5 0000000000000001\n",
+      {"varnok-journal 1\n" + good.substr(good.find('\n') + 1), "journal version 1 is not 2"},
+      {"varnok-journal 2\nseed 12x\nstart\n", "damaged header at line 2"},
+      {"varnok-journal 2\ndata 12\nstart\n", "damaged header at line 2"},
+      {"varnok-journal 2\nsave 4g i 31\nstart\n", "damaged header at line 2"},
+      {"varnok-journal 2\nseed 1\n", "cut short in its header"},
+      {"varnok-journal 2\nstart\nt 5 x 0 1 2\n", "damaged at line 3"},
+      {"varnok-journal 2\nstart\nt 5 b 0 1\n", "damaged at line 3"},
+      {"varnok-journal 2\nstart\nk 5 p\n", "damaged at line 3"},
+      {"varnok-journal 2\nstart\nd 5 0123\n", "damaged at line 3"},
+      {"varnok-journal 2\nstart\ns 5x\n", "damaged at line 3"},
+      {"varnok-journal 2\nstart\nt 9 b 0 1 2\nd 5 0000000000000001\n",
        "frames out of order at line 4"},
-      {"varnok-journal 1\nstart\nend 9\nk 9 p 6\n", "damaged: line 4 follows the end mark"},
-      {"varnok-journal 1\nstart\nk 9 p 6", "cut short at line 3"},
+      {"varnok-journal 2\nstart\nend 9\nk 9 p 6\n", "damaged: line 4 follows the end mark"},
+      {"varnok-journal 2\nstart\nk 9 p 6", "cut short at line 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,7 +146,7 @@ TEST(Journal, ACutJournalIsRefusedOrReadsToItsLastWholeLine) {
     EXPECT_FALSE(read.journal->end);
     ExpectSameInputs(read.journal->inputs, whole.inputs, read.journal->inputs.size());
   }
-  EXPECT_EQ(accepted, 8);  // "start" and each of the seven body lines before the end mark
+  EXPECT_EQ(accepted, 10);  // "start" and each of the nine body lines before the end mark
 }
 
 TEST(Journal, AKilledRunsJournalCutAnywhereResumesToItsLastWholeLine) {

@@ -111,6 +111,12 @@ class SettingsStore {
   // A call inside `writes` joins the outer transaction; its failure fails the outer one.
   [[nodiscard]] bool transaction(const std::function<bool()>& writes);
 
+  // Called with the key before each write of it goes to the database, so that a log of the
+  // writes can be made durable ahead of them; empty for none.
+  void setBeforeWrite(std::function<void(const std::string& key)> hook) {
+    beforeWrite_ = std::move(hook);
+  }
+
  private:
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
@@ -149,6 +155,7 @@ class SettingsStore {
   // Nesting depth of transaction() calls, and whether a write inside the running one failed.
   int transactionDepth_ = 0;
   bool transactionFailed_ = false;
+  std::function<void(const std::string&)> beforeWrite_;
 };
 
 }  // namespace engine
