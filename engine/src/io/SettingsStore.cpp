@@ -531,6 +531,9 @@ bool SettingsStore::remove(const std::string& key) {
 }
 
 bool SettingsStore::removeAll() {
+  if (beforeWrite_) {
+    for (const SettingsEntry& entry : entries()) beforeWrite_(entry.key);
+  }
   bool done = db_ && writable();
   if (done) {
     const int code = sqlite3_exec(db_.get(), "DELETE FROM settings", nullptr, nullptr, nullptr);

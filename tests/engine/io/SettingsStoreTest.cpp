@@ -562,7 +562,10 @@ TEST(SettingsStore, TheHookHearsEveryWriteBeforeItIsMade) {
   ASSERT_TRUE(store->setString("a", "1"));
   EXPECT_EQ(store->getInt("b"), 0);
   ASSERT_TRUE(store->transaction([&] { return store->setInt("b", 2) && store->remove("a"); }));
-  EXPECT_EQ(heard, (std::vector<std::string>{"a=none", "b=1", "a=1"}));
+  ASSERT_TRUE(store->setString("c", "3"));
+  ASSERT_TRUE(store->removeAll());
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a=none", "b=1", "a=1", "c=none", "b=none", "c=none"}));
 }
 
 }  // namespace

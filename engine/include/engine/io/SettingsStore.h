@@ -102,7 +102,8 @@ class SettingsStore {
   bool setEntry(const SettingsEntry& entry);
   // False when the write failed; removing an absent key succeeds.
   bool remove(const std::string& key);
-  // Removes every value in one write: all are gone or, on false, none is.
+  // Removes every value in one write: all are gone or, on false, none is. The write hook hears
+  // each key that was there.
   bool removeAll();
 
   // Runs `writes` as one transaction: every write made inside lands, or none does. `writes`
