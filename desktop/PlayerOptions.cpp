@@ -50,6 +50,24 @@ std::optional<UnitPlacement> parsePlacement(const std::string& value) {
   return UnitPlacement{*unit, *position};
 }
 
+// The built-in player's flags that take a value.
+std::optional<std::string> setAutoplayValue(const std::string& flag, const std::string& value,
+                                            PlayerOptions& options) {
+  if (flag == "--battles") {
+    options.battles = number<int>(value, 1, 1000000);
+    if (!options.battles) return "--battles takes a whole number from 1 to 1000000";
+  } else if (value == "start") {
+    options.roster = eRoster::Start;
+  } else if (value == "earned") {
+    options.roster = eRoster::Earned;
+  } else if (value == "max") {
+    options.roster = eRoster::Max;
+  } else {
+    return "--roster takes start, earned or max";
+  }
+  return std::nullopt;
+}
+
 // Stores the value of a flag that takes one; what is wrong with the value, if anything.
 std::optional<std::string> setValue(const std::string& flag, const std::string& value,
                                     PlayerOptions& options) {
@@ -70,16 +88,8 @@ std::optional<std::string> setValue(const std::string& flag, const std::string& 
     const std::optional<UnitPlacement> placement = parsePlacement(value);
     if (!placement) return "--place takes a unit id and a unit position 0-11, as 1@4";
     options.placements.push_back(*placement);
-  } else if (flag == "--roster") {
-    if (value == "start") {
-      options.roster = eRoster::Start;
-    } else if (value == "earned") {
-      options.roster = eRoster::Earned;
-    } else if (value == "max") {
-      options.roster = eRoster::Max;
-    } else {
-      return "--roster takes start, earned or max";
-    }
+  } else if (flag == "--roster" || flag == "--battles") {
+    return setAutoplayValue(flag, value, options);
   } else if (flag == "--tap") {
     const std::optional<ScriptedTap> tap = parseTap(value);
     if (!tap) return "--tap takes a design point and a frame, as 360,240@120";
@@ -134,8 +144,11 @@ bool setSwitch(const std::string& flag, PlayerOptions& options) {
 // A flag given without the one it belongs with.
 std::optional<std::string> misplacedFlag(const PlayerOptions& options, bool rosterGiven) {
   if (!options.placements.empty() && !options.stage) return "--place needs --stage";
-  if (!options.autoplay && (options.campaign || rosterGiven || options.idle)) {
-    return "--campaign, --roster and --idle need --autoplay";
+  if (!options.autoplay && (options.campaign || rosterGiven || options.idle || options.battles)) {
+    return "--campaign, --roster, --idle and --battles need --autoplay";
+  }
+  if (options.campaign && options.battles) {
+    return "--battles repeats one stage; --campaign plays each stage in turn";
   }
   if (options.autoplay && (!options.placements.empty() || !options.taps.empty())) {
     return "--place and --tap do not go with --autoplay: it plays by itself";
@@ -205,6 +218,9 @@ std::string playerUsage() {
          "  --roster LEVEL    with --autoplay: start (a new player's), earned (as a player\n"
          "                    reaching the stage) or max (everything upgraded)\n"
          "  --idle            with --autoplay: the built-in player touches nothing\n"
+         "  --battles N       with --autoplay: N battles of the stage in a row, each back\n"
+         "                    through the result window to the stage map, whose button\n"
+         "                    starts the next (--verbose adds the memory in use after each)\n"
          "  --resume          take up a killed run's battle without asking\n"
          "  --no-resume       let a killed run's battle go (its journal is discarded) without\n"
          "                    asking\n"
@@ -224,7 +240,7 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv,
     if (flag != "--frames" && flag != "--screenshot" && flag != "--data-dir" && flag != "--seed" &&
         flag != "--scale" && flag != "--assets" && flag != "--stage" && flag != "--place" &&
         flag != "--tap" && flag != "--record" && flag != "--replay" && flag != "--speed" &&
-        flag != "--config-port" && flag != "--roster") {
+        flag != "--config-port" && flag != "--roster" && flag != "--battles") {
       return failure("unknown flag '" + flag + "'");
     }
     if (i + 1 >= argc || *argv[i + 1] == '\0') return failure(flag + " needs a value");

@@ -40,6 +40,9 @@ struct PlayerOptions {
   bool campaign = false;
   eRoster roster = eRoster::Start;
   bool idle = false;  // the built-in player never touches anything
+  // The built-in player's battles of one stage in a row, each after the first begun on the map;
+  // none: one.
+  std::optional<int> battles;
   // The built-in player without --data-dir: a fresh folder for the run, removed after it.
   bool scratchDataDir = false;
   std::vector<ScriptedTap> taps;

@@ -15,6 +15,7 @@
 #include "FontLocator.h"
 #include "Player.h"
 #include "PlayerOptions.h"
+#include "ResidentMemory.h"
 #include "StageShortcut.h"
 #include "app/AppInit.h"
 #include "autoplay/AutoPlay.h"
@@ -76,15 +77,25 @@ void takeStart(const sJournal& journal, varnok::PlayerOptions& options) {
   }
 }
 
-// The built-in player: one result line per battle on stdout; exit 0 when it ran, whatever the
-// battles' outcomes.
+// The built-in player: one result line per battle on stdout, with --verbose the memory in use
+// after each battle on stderr; exit 0 when it ran, whatever the battles' outcomes.
 int playAutoplay(const varnok::PlayerOptions& options, engine::Application& game) {
   sAutoPlayPlan plan;
   plan.stage = options.stage.value_or(0);
   plan.campaign = options.campaign;
   plan.roster = options.roster;
   plan.idle = options.idle;
+  plan.battles = options.battles.value_or(1);
   AutoPlay autoplay(game, plan);
+  if (options.verbose) {
+    autoplay.SetBackOnMapHook([](int battles) {
+      if (const std::optional<varnok::ResidentMemory> memory = varnok::readResidentMemory()) {
+        engine::logDebug("autoplay",
+                         "after battle %d: resident %ld KiB, peak %ld KiB, heap %ld KiB", battles,
+                         memory->kib, memory->peakKib, memory->heapKib);
+      }
+    });
+  }
   const int code = varnok::Player(options, nullptr).run(autoplay);
   return autoplay.failed() ? 2 : code;
 }

@@ -1,14 +1,20 @@
 #include "autoplay/AutoPlay.h"
 
+#include <chrono>
+
 #include "app/GameScene.h"
 #include "app/MainScene.h"
 #include "config/ConfigRecords.h"
 #include "config/DataCenter.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Core.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/schedule/Scheduler.h"
 #include "guide/GuidManager.h"
+#include "save/EnergyManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/BattleWnd.h"
+#include "ui/MainWnd.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -17,6 +23,23 @@ void FinishGuide() {
   GuidManager::SetGuidStep(GuidManager::s_nStepSlid);
   GuidManager::SetGuidFlag(GuidManager::s_nFlagPickMoney);
   GuidManager::SetGuidFlag(GuidManager::s_nFlagReload);
+}
+
+double SystemSeconds() {
+  using Seconds = std::chrono::duration<double>;
+  return std::chrono::duration_cast<Seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The stage map of the running menu; null while none is shown.
+MainWnd* ShownMap() {
+  engine::Node* canvas = UIManager::GetInstance()->GetCanvas();
+  if (canvas == nullptr) return nullptr;
+  for (const engine::RefPtr<engine::Node>& child : canvas->children()) {
+    auto* map = dynamic_cast<MainWnd*>(child.get());
+    if (map != nullptr && map->isVisible()) return map;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -31,9 +54,12 @@ std::string FormatStageResult(const sStageResult& result) {
 
 AutoPlay::~AutoPlay() {
   engine::Core::instance().scheduler().unscheduleUpdate(this);
+  engine::Clock::setSource(nullptr);
 }
 
 bool AutoPlay::launched() {
+  // Lives refill by the wall clock; a wait for one on the map moves this clock on at once.
+  engine::Clock::setSource([this] { return SystemSeconds() + m_waited; });
   if (!m_game.launched()) return false;
   engine::Core::instance().scheduler().scheduleUpdate(this, [this](float) { Frame(); });
   return true;
@@ -45,8 +71,9 @@ void AutoPlay::Frame() {
   // Start-up has loaded the tables and the save data once the menu shows; the way back from a
   // battle's result window leads there too.
   const bool onMenu = dynamic_cast<MainScene*>(core.runningScene()) != nullptr;
-  if (!m_battle) {
+  if (!m_started) {
     if (onMenu) {
+      m_started = true;
       Start();
     } else if (++m_frame > s_nStartFrames) {
       std::fprintf(stderr, "varnok: autoplay: the game did not reach its menu\n");
@@ -60,6 +87,10 @@ void AutoPlay::Frame() {
     } else {
       CloseEndWindows();
     }
+    return;
+  }
+  if (!m_battle) {
+    StartFromMap();
     return;
   }
   if (core.runningScene() != m_battle.get()) return;
@@ -79,12 +110,18 @@ void AutoPlay::CloseEndWindows() {
   }
   if (m_frame % BattleBot::s_nFramesPerTouch != 0) return;
   engine::Node* canvas = UIManager::GetInstance()->GetCanvas();
-  // The unlock window's button first: the result window shows after it.
-  for (const char* name : {"btnConfirm", "btnConfrim"}) {
+  // The unlock window's button first: the result window shows after it. A battle stopped by
+  // the frame limit has neither and leaves through the pause window.
+  for (const char* name : {"btnConfirm", "btnConfrim", "btnReturn"}) {
     const auto* button = WndBase::FindWidget<engine::Widget>(canvas, name);
     if (button == nullptr || !button->hitTest(TouchPad::Centre(*button))) continue;
     m_finger.Tap(TouchPad::Centre(*button));
     return;
+  }
+  if (m_battle->GetGameState() == GameScene::s_nStatePlaying) {
+    engine::EventDispatcher& events = engine::Core::instance().events();
+    events.dispatchKeyPressed(engine::keys::kBack);
+    events.dispatchKeyReleased(engine::keys::kBack);
   }
 }
 
@@ -111,11 +148,47 @@ bool AutoPlay::EnterStage(int stage) {
     std::fprintf(stderr, "varnok: stage %d has no spawn plan to play\n", stage);
     return false;
   }
-  m_battle = battle;
-  m_battleFrames = 0;
-  m_bot.emplace(m_plan.idle);
   engine::Core::instance().replaceScene(battle);
+  Begin(*battle);
   return true;
+}
+
+void AutoPlay::Begin(GameScene& battle) {
+  m_battle = engine::RefPtr<GameScene>(&battle);
+  m_battleFrames = 0;
+  m_frame = 0;
+  m_bot.emplace(m_plan.idle);
+}
+
+void AutoPlay::StartFromMap() {
+  engine::Core& core = engine::Core::instance();
+  if (auto* battle = dynamic_cast<GameScene*>(core.runningScene())) {
+    Begin(*battle);
+    return;
+  }
+  if (++m_frame > s_nMapFrames) {
+    std::fprintf(stderr, "varnok: autoplay: the stage map did not start stage %d\n", m_stage);
+    Stop(true);
+    return;
+  }
+  MainWnd* map = ShownMap();
+  if (map == nullptr || m_frame % BattleBot::s_nFramesPerTouch != 0) return;
+  const std::vector<MainWnd::sStageBtnInfo>& stages = map->GetStageBtns();
+  engine::Button* button = static_cast<size_t>(m_stage) < stages.size()
+                               ? stages[static_cast<size_t>(m_stage)].btn
+                               : nullptr;
+  if (button == nullptr || !button->isEnabled()) {
+    std::fprintf(stderr, "varnok: autoplay: stage %d is not open on the stage map\n", m_stage);
+    Stop(true);
+    return;
+  }
+  EnergyManager* energy = EnergyManager::GetInstance();
+  if (energy->GetCurEnergyUnitNum() < 1) {
+    // The refill step runs once a second and finds the life earned.
+    m_waited += energy->GetOneUnitRefillRemainTime();
+    return;
+  }
+  m_finger.Tap(TouchPad::Centre(*button));
 }
 
 void AutoPlay::Finish(GameScene& battle) {
@@ -134,13 +207,22 @@ void AutoPlay::Finish(GameScene& battle) {
   m_last = result;
   m_frame = 0;
   ++m_battles;
-  // One stage's run ends with its line; a campaign goes back through the windows.
-  if (!m_plan.campaign) Stop(false);
+  // A run of one battle ends with its line; the others go back through the windows to the map,
+  // after their last battle too.
+  if (!m_plan.campaign && m_plan.battles == 1) Stop(false);
 }
 
 void AutoPlay::Next() {
   const bool won = m_last->won;
   m_last.reset();
+  m_bot.reset();
+  m_battle.reset();
+  m_frame = 0;
+  if (m_backOnMap) m_backOnMap(m_battles);
+  if (!m_plan.campaign) {
+    if (m_battles >= m_plan.battles) Stop(false);
+    return;
+  }
   if (won) {
     BuyUpgrades();
     m_attempt = 0;
@@ -149,11 +231,7 @@ void AutoPlay::Next() {
     Stop(false);
     return;
   }
-  if (DataCenter::GetInstance()->GetStageInfo(m_stage) == nullptr) {
-    Stop(false);
-  } else if (!EnterStage(m_stage)) {
-    Stop(true);
-  }
+  if (DataCenter::GetInstance()->GetStageInfo(m_stage) == nullptr) Stop(false);
 }
 
 void AutoPlay::Stop(bool failed) {

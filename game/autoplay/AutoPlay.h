@@ -1,9 +1,12 @@
-// autoplay: AutoPlay, the built-in player: it drives the game's application, enters the stages
-// as a touch on the stage map does, lets a BattleBot play each battle through touches, writes
-// one result line per battle on stdout and, in a campaign, spends the gold won between battles.
+// autoplay: AutoPlay, the built-in player: it drives the game's application, enters its first
+// stage as the stage shortcut does, lets a BattleBot play each battle through touches, goes back
+// through the end of battle windows and starts every later battle by a touch on the stage map,
+// writes one result line per battle on stdout and, in a campaign, spends the gold won between
+// battles.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +21,7 @@ struct sAutoPlayPlan {
   bool campaign = false;  // every stage from `stage` on, in order
   eRoster roster = eRoster::Start;
   bool idle = false;  // the bot never touches anything
+  int battles = 1;    // without a campaign: battles of `stage` in a row
 };
 
 // What one battle came to, as its result line tells it.
@@ -42,6 +46,8 @@ class AutoPlay : public engine::Application {
   static constexpr int s_nStartFrames = 1800;
   // A campaign gives up after losing one stage this many times in a row.
   static constexpr int s_nAttempts = 3;
+  // Frames the stage map may take to start the next battle, waits for lives included.
+  static constexpr int s_nMapFrames = 600;
 
   // `game` must outlive the built-in player; result lines go to `out`.
   AutoPlay(engine::Application& game, sAutoPlayPlan plan, std::FILE* out = stdout)
@@ -58,11 +64,18 @@ class AutoPlay : public engine::Application {
   bool failed() const { return m_failed; }
   // The battles played so far.
   int GetBattlesPlayed() const { return m_battles; }
+  // Called with the number of battles played each time the run is back on the stage map after a
+  // battle, once that battle's scene is let go.
+  void SetBackOnMapHook(std::function<void(int battles)> hook) { m_backOnMap = std::move(hook); }
 
  private:
   void Frame();
   void Start();
   bool EnterStage(int stage);
+  // On the stage map between battles: waits out a refill when no life is left, then touches
+  // the stage's button; the battle that touch starts becomes the one played.
+  void StartFromMap();
+  void Begin(GameScene& battle);
   // Writes the battle's result line.
   void Finish(GameScene& battle);
   // Taps the end of battle windows' buttons, the way back to the menu.
@@ -86,4 +99,8 @@ class AutoPlay : public engine::Application {
   bool m_stopped = false;
   // The battle just finished, until the way back reaches the menu.
   std::optional<sStageResult> m_last;
+  bool m_started = false;
+  // Seconds the run's clock is ahead of the system's: the refills waited out on the map.
+  double m_waited = 0;
+  std::function<void(int)> m_backOnMap;
 };

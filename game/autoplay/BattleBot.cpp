@@ -68,11 +68,17 @@ void BattleBot::Play(GameScene& battle, BattleWnd& hud) {
 
 bool BattleBot::FollowGuide() {
   const GuidManager* guide = GuidManager::GetInstance();
-  if (guide == nullptr || !guide->IsGaming() || guide->GetPhase() == GuidManager::s_nPhaseNone ||
-      guide->GetTouchAreas().empty()) {
+  if (guide == nullptr || !guide->IsGaming() || guide->GetPhase() == GuidManager::s_nPhaseNone) {
     return false;
   }
-  // The tip points at the spot to touch; the guide does the taught action itself.
+  // The tip points at the spot to touch; the guide does the taught action itself. A tip that
+  // only explains the HUD points nowhere and goes on at a touch anywhere: left unanswered, it
+  // would hold the battle still for good once nothing else is worth a touch.
+  if (guide->GetTouchAreas().empty()) {
+    const engine::Size screen = engine::Core::instance().visibleSize();
+    m_finger.Tap({screen.width / 2, screen.height / 2});
+    return true;
+  }
   const engine::Rect& area = guide->GetTouchAreas().front();
   m_finger.Tap({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
   return true;

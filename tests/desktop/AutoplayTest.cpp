@@ -56,6 +56,54 @@ TEST(Autoplay, WinsAnEasyStageAndLosesAnImpossibleOne) {
   }
 }
 
+// The lines of `text` that begin with `prefix`.
+int CountLines(const std::string& text, const std::string& prefix) {
+  int count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  return count;
+}
+
+// Each battle goes back through its end windows to the stage map, whose stage button starts the
+// next one. Nine battles take more lives than the eight a new player has, so those runs also wait
+// for a refill on the map; a battle that never ends is left at the frame limit through the pause
+// window.
+TEST(Autoplay, PlaysBattlesInARowThroughTheResultWindowAndTheMap) {
+  struct Case {
+    const char* fixture;
+    const char* flags;
+    int battles;
+    const char* outcome;
+  };
+  for (const Case& c :
+       {Case{"easy", "", 9, "stage 0 won "}, Case{"impossible", "", 9, "stage 0 lost "},
+        Case{"held", "--idle", 2, "stage 0 lost stars 0 time 1200."}}) {
+    SCOPED_TRACE(c.fixture);
+    const engine::testing::TestFolder folder;
+    const std::string battles = std::to_string(c.battles);
+    const AutoplayRun run =
+        Autoplay(folder, "--battles " + battles + " --verbose --seed 5 " + c.flags + " --assets '" +
+                             Fixture(c.fixture) + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(CountLines(run.lines, c.outcome), c.battles) << run.lines;
+    EXPECT_EQ(CountLines(run.lines, "stage "), c.battles) << run.lines;
+    // Back on the map after every battle, the last one included.
+    EXPECT_NE(run.errors.find("D/autoplay: after battle " + battles + ": resident "),
+              std::string::npos)
+        << run.errors;
+  }
+}
+
+TEST(Autoplay, ALockedStageEndsARunOfBattlesWithTwo) {
+  const engine::testing::TestFolder folder;
+  // A new player loses stage 3 and has only stage 0 open on the map for the second battle.
+  const AutoplayRun run = Autoplay(folder, "--battles 2 --stage 3 --idle --seed 1");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(CountLines(run.lines, "stage 3 lost "), 1) << run.lines;
+  EXPECT_NE(run.errors.find("stage 3 is not open on the stage map"), std::string::npos)
+      << run.errors;
+}
+
 TEST(Autoplay, TheSameSeedGivesTheSameResultLine) {
   const engine::testing::TestFolder first;
   const engine::testing::TestFolder second;
@@ -83,8 +131,9 @@ TEST(Autoplay, NeverPlaysOnSavedProgress) {
 }
 
 TEST(Autoplay, FlagsThatDoNotGoTogetherExitWithTwo) {
-  for (const std::string flags : {"--campaign --stage 2", "--campaign --roster max",
-                                  "--roster best", "--stage 0 --place 11@4", "--stage 99"}) {
+  for (const std::string flags :
+       {"--campaign --stage 2", "--campaign --roster max", "--roster best",
+        "--stage 0 --place 11@4", "--stage 99", "--battles 0", "--battles 2 --campaign"}) {
     SCOPED_TRACE(flags);
     const engine::testing::TestFolder folder;
     const AutoplayRun run = Autoplay(folder, flags);

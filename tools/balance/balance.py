@@ -6,14 +6,19 @@ many seeds, in parallel processes, and once more idling.
     tools/balance/balance.py --player build/desktop/varnok [--seeds 20] [--jobs N]
                              [--report docs/balance.md] [--plot docs/balance.png] [--check]
 
-Flags a stage that the earned roster wins in fewer than half of its seeds (unwinnable at its
-intended level), one an idle player wins, and one that is out of order on the curve: easier at
-a new player's roster than the stage before it by more than a quarter of the seeds. --check
-prints the flags only and fails when there is one; the plot needs python3-matplotlib.
+A stage's intended level is the earned roster. A stage is flagged when the earned roster wins
+fewer than WIN_AT_INTENDED of its seeds (unwinnable at its intended level), when an idle player
+wins it with any seed, and when it is out of order on the curve: the curve rises when, from each
+stage to the next, neither the start roster's win rate nor the stage's ease (the mean of the win
+and 3-star rates of the start and earned rosters) goes up by more than TOLERANCE. --check prints
+the flags only and fails when there is one; played at the earned level alone (--levels
+earned) it checks winnability and idling, the curve needing the start roster too. The plot
+needs python3-matplotlib.
 """
 
 import argparse
 import concurrent.futures
+import importlib.util
 import os
 import re
 import shlex
@@ -24,8 +29,9 @@ import sys
 LEVELS = ["start", "earned", "max"]
 LINE = re.compile(
     r"stage (\d+) (won|lost) stars (\d+) time ([\d.]+) lost (\d+) money (-?\d+) items (\d+)")
-WIN_AT_INTENDED = 0.5
-OUT_OF_ORDER = 0.25
+WIN_AT_INTENDED = 0.75
+# Three seeds in twenty: what one stage may be easier than the one before it by chance.
+TOLERANCE = 0.15
 
 
 def play(player, stage, level, seed, idle=False):
@@ -56,18 +62,21 @@ def stage_count(player):
 
 
 def simulate(player, stages, seeds, jobs, levels):
-    """results[(stage, level)] = list of results; idle[stage] = result."""
+    """results[(stage, level)] = list of results; idle[stage] = list of the idle player's."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         runs = {pool.submit(play, player, s, level, seed): (s, level)
                 for s in range(stages) for level in levels for seed in range(1, seeds + 1)}
-        idles = {pool.submit(play, player, s, "start", 1, True): s for s in range(stages)}
+        idles = {pool.submit(play, player, s, "start", seed, True): s
+                 for s in range(stages) for seed in range(1, seeds + 1)}
         results = {}
         for future, key in runs.items():
             result = future.result()
             if result is None:
                 sys.exit("balance: the player failed on stage %d, roster %s" % key)
             results.setdefault(key, []).append(result)
-        idle = {s: future.result() for future, s in idles.items()}
+        idle = {}
+        for future, s in idles.items():
+            idle.setdefault(s, []).append(future.result())
     return results, idle
 
 
@@ -76,7 +85,20 @@ def summary(results):
     return dict(win=len(won) / len(results),
                 three=sum(1 for r in won if r["stars"] == 3) / len(results),
                 time=statistics.median(r["time"] for r in results),
-                money=statistics.median(r["money"] for r in results))
+                money=statistics.median(r["money"] for r in results),
+                lost=statistics.median(r["lost"] for r in results))
+
+
+def ease(table, s):
+    """The mean of the win and 3-star rates at the start and earned rosters: 1 for a stage every
+    such battle wins with three stars, 0 for one none wins."""
+    rows = [table[(s, level)] for level in ("start", "earned")]
+    return statistics.mean(value for row in rows for value in (row["win"], row["three"]))
+
+
+def rises(before, after):
+    """Whether a rate goes up by more than the tolerance (rounded: 9/20 - 6/20 is not more)."""
+    return round(after - before, 9) > TOLERANCE
 
 
 def flags_of(stages, table, idle, levels):
@@ -84,9 +106,15 @@ def flags_of(stages, table, idle, levels):
     for s in range(stages):
         if table[(s, "earned")]["win"] < WIN_AT_INTENDED:
             flags[s].append("unwinnable at the earned roster")
-        if idle[s] is None or idle[s]["won"]:
+        if any(result is None or result["won"] for result in idle[s]):
             flags[s].append("won by idling")
-        if "start" in levels and s > 0 and table[(s, "start")]["win"] > table[(s - 1, "start")]["win"] + OUT_OF_ORDER:
+        # The curve is the start and earned rosters' together.
+        if s == 0 or "start" not in levels:
+            continue
+        if rises(table[(s - 1, "start")]["win"], table[(s, "start")]["win"]):
+            flags[s].append("out of order: the start roster wins it more often than stage %d"
+                            % (s - 1))
+        if rises(ease(table, s - 1), ease(table, s)):
             flags[s].append("out of order: easier than stage %d" % (s - 1))
     return flags
 
@@ -94,20 +122,44 @@ def flags_of(stages, table, idle, levels):
 def write_report(path, stages, seeds, table, flags):
     lines = ["# Balance report", "",
              "Written by `tools/balance/balance.py` from the built-in player's battles: every "
-             "stage at three roster levels (start: a new player's; earned: every earlier stage "
-             "won with two stars and the gold spent the bot's way; max: everything upgraded), "
-             "%d seeds each. Win and 3-star rates are shares of the seeds; time (s) and money "
-             "left are medians." % seeds, "",
-             "| Stage | " + " | ".join("%s win | %s 3★ | %s time | %s money" % (l, l, l, l)
-                                      for l in LEVELS) + " | Flags |",
-             "|---" * (2 + 4 * len(LEVELS)) + "|"]
+             "stage at three roster levels, %d seeds each, and idling with the same seeds." % seeds,
+             "",
+             "- **start**: a new player's roster (Rifleman and Gatling Gunner at level 1, items at "
+             "level 1).",
+             "- **earned**: the stage's *intended level*, the roster a player has on reaching it: "
+             "every earlier stage won once with two stars, its prize and unlock taken, and the "
+             "gold spent the bot's way (the cheapest upgrade first, again and again).",
+             "- **max**: every line and item at its top level.",
+             "",
+             "Every battle starts from a new save with its three mines, freezes and rocket "
+             "strikes; a player further on may have spent them, which the campaign run "
+             "(`varnok --autoplay --campaign`) plays.",
+             "",
+             "Win and 3-star rates are shares of the seeds; time (s), money left and fighters lost "
+             "are medians. A stage's *ease* is the mean of the win and 3-star rates at the start "
+             "and earned rosters.",
+             "",
+             "A stage is flagged when:",
+             "",
+             "- the earned roster wins fewer than %.0f%% of its seeds (*unwinnable at its intended "
+             "level*);" % (100 * WIN_AT_INTENDED),
+             "- the idle player (no touch at all) wins it with any seed (*won by idling*);",
+             "- it is *out of order*. The curve *rises* when, from each stage to the next, "
+             "neither the start roster's win rate nor the ease goes up by more than %.0f points "
+             "(three seeds in twenty, what chance alone may give); a stage where one of them "
+             "does is out of order." % (100 * TOLERANCE),
+             "",
+             "| Stage | " + " | ".join("%s win | %s 3★ | %s time | %s money | %s lost"
+                                      % (l, l, l, l, l) for l in LEVELS) + " | Ease | Flags |",
+             "|---" * (3 + 5 * len(LEVELS)) + "|"]
     for s in range(stages):
         cells = []
         for level in LEVELS:
             row = table[(s, level)]
             cells += ["%.0f%%" % (100 * row["win"]), "%.0f%%" % (100 * row["three"]),
-                      "%.0f" % row["time"], "%.0f" % row["money"]]
-        lines.append("| %d | %s | %s |" % (s, " | ".join(cells), "; ".join(flags[s]) or "none"))
+                      "%.0f" % row["time"], "%.0f" % row["money"], "%.0f" % row["lost"]]
+        lines.append("| %d | %s | %.2f | %s |" % (s, " | ".join(cells), ease(table, s),
+                                                  "; ".join(flags[s]) or "none"))
     flagged = sum(1 for s in range(stages) if flags[s])
     lines += ["", "Flagged stages: %d." % flagged, ""]
     with open(path, "w", encoding="utf-8") as out:
@@ -118,16 +170,24 @@ def write_plot(path, stages, table):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    figure, axes = plt.subplots(figsize=(8, 4))
-    for level in LEVELS:
-        axes.plot(range(stages), [100 * table[(s, level)]["win"] for s in range(stages)],
-                  marker="o", label=level)
-    axes.set_xlabel("stage")
-    axes.set_ylabel("win rate (%)")
-    axes.set_xticks(range(stages))
-    axes.set_ylim(-5, 105)
-    axes.legend()
-    axes.set_title("Win rate by roster level")
+    figure, (wins, stars) = plt.subplots(2, 1, figsize=(8, 6), sharex=True)
+    # Each level its own marker and width: lines that run together (every level winning
+    # everything) stay visible.
+    for level, marker, width in zip(LEVELS, "os^", (1.5, 4, 1.5)):
+        style = dict(marker=marker, linewidth=width, label=level)
+        line, = wins.plot(range(stages), [100 * table[(s, level)]["win"] for s in range(stages)],
+                          **style)
+        stars.plot(range(stages), [100 * table[(s, level)]["three"] for s in range(stages)],
+                   color=line.get_color(), **style)
+    stars.plot(range(stages), [100 * ease(table, s) for s in range(stages)],
+               color="black", linestyle="--", label="ease")
+    for axes, title in ((wins, "Win rate (%)"), (stars, "3-star rate (%)")):
+        axes.set_ylabel(title)
+        axes.set_ylim(-5, 105)
+        axes.legend(loc="lower left")
+    stars.set_xlabel("stage")
+    stars.set_xticks(range(stages))
+    wins.set_title("By roster level")
     figure.tight_layout()
     figure.savefig(path, dpi=100)
 
@@ -144,16 +204,19 @@ def main():
     parser.add_argument("--levels", default=",".join(LEVELS),
                         help="the roster levels played, of start,earned,max")
     args = parser.parse_args()
-    stages = stage_count(args.player)
     levels = [level for level in LEVELS if level in args.levels.split(",")]
     if "earned" not in levels:
         parser.error("--levels needs earned, the level every stage is meant for")
+    # Refused before the battles rather than after them.
+    if (args.report or args.plot) and levels != LEVELS:
+        parser.error("the report and the plot need every roster level")
+    if args.plot and importlib.util.find_spec("matplotlib") is None:
+        parser.error("--plot needs matplotlib, which %s cannot import (Debian: "
+                     "python3-matplotlib, for /usr/bin/python3)" % sys.executable)
+    stages = stage_count(args.player)
     results, idle = simulate(args.player, stages, args.seeds, args.jobs, levels)
     table = {key: summary(value) for key, value in results.items()}
     flags = flags_of(stages, table, idle, levels)
-    if args.report or args.plot:
-        if levels != LEVELS:
-            parser.error("the report and the plot need every roster level")
     if args.report:
         write_report(args.report, stages, args.seeds, table, flags)
     if args.plot:

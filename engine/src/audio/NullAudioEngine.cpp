@@ -84,6 +84,9 @@ void NullAudioEngine::unloadEffect(const std::string& file) {
 
 NullAudioEngine::Call& NullAudioEngine::record(Call::Kind kind, const std::string& file) {
   Call call{kind, file};
+  if (calls_.size() == kMaxCalls) {
+    calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxCalls / 2));
+  }
   calls_.push_back(std::move(call));
   return calls_.back();
 }

@@ -68,6 +68,23 @@ TEST(NullAudioEngine, RecordsEveryRequestWithItsArgumentsAsGiven) {
   EXPECT_TRUE(engine.calls().empty());
 }
 
+TEST(NullAudioEngine, ALongRunKeepsTheLatestRequestsInBoundedMemory) {
+  NullAudioEngine engine;
+  constexpr size_t requests = NullAudioEngine::kMaxCalls * 3 + 5;
+  const auto volume = [](size_t request) {
+    return static_cast<float>(request) / static_cast<float>(requests);
+  };
+  for (size_t i = 0; i < requests; ++i) engine.setEffectsVolume(volume(i));
+  const std::vector<Call>& calls = engine.calls();
+  ASSERT_GE(calls.size(), NullAudioEngine::kMaxCalls / 2);
+  ASSERT_LE(calls.size(), NullAudioEngine::kMaxCalls);
+  // The newest request is last and the ones before it follow on without a gap.
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const size_t request = requests - calls.size() + i;
+    EXPECT_EQ(calls[i], volumeCall(Kind::kSetEffectsVolume, volume(request))) << "call " << i;
+  }
+}
+
 TEST(NullAudioEngine, MusicStateFollowsTheRequests) {
   SoundFolder folder;
   folder.write("theme.ogg", "unread");

@@ -1,6 +1,7 @@
 // audio: the silent engine, which keeps state and records every request for tests to inspect.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,13 @@ namespace engine {
 // FileReader::shared() finds it (it is never decoded), music keeps its file and paused state
 // until stopped (it never finishes), volumes are clamped, and each effect gets a new handle.
 // Every request is recorded with its arguments as given, whether it succeeded or not; queries
-// are not recorded.
+// are not recorded. The record keeps the latest requests only, so that a long headless run,
+// which plays through this engine, stays within bounded memory.
 class NullAudioEngine final : public AudioEngine {
  public:
+  // A record that reaches this many requests drops its older half.
+  static constexpr size_t kMaxCalls = 1024;
+
   struct Call {
     enum class Kind {
       kPlayMusic,
@@ -61,7 +66,8 @@ class NullAudioEngine final : public AudioEngine {
   bool preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
 
-  // The requests in the order they came.
+  // The requests in the order they came: all of them, or the latest when there were more than
+  // kMaxCalls (at least kMaxCalls / 2 are kept).
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
   // The file on the music channel; empty when there is none.
