@@ -17,8 +17,8 @@
 
 namespace {
 
-// An empty store and a fresh silent audio engine, whose record of requests would otherwise grow
-// with every run.
+// An empty store and a fresh silent audio engine: no value, music or recorded request of an
+// earlier input reaches this one.
 void UseFreshState() {
   EmptySettingsStore();
   engine::AudioEngine::setShared(std::make_unique<engine::NullAudioEngine>());
