@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class BusyBattle {
     engine::Random::shared().seed(7);
     engine::FileReader::shared().setSearchPaths({VARNOK_BENCH_ASSETS});
     engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    PassTheGuide();
     DataCenter::ResetForTest();
     ParticleManager::ResetForTest();
     SaveDataCenter::ResetForTest();
@@ -133,6 +135,17 @@ class BusyBattle {
     }
   }
 
+  // A player past the guide: otherwise its first lesson freezes the battle in the first frame
+  // and every frame after it times a battle standing still.
+  static void PassTheGuide() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    bool stored = store.setInt("firstGame", 1) && store.setInt("guidStep", 3);
+    for (int flag = 0; flag < 5; ++flag) {
+      stored = store.setInt("guidFlag" + std::to_string(flag), 1) && stored;
+    }
+    if (!stored) std::fprintf(stderr, "BattleFrameBench: the guide's progress was not stored\n");
+  }
+
   size_t Count(int type) const { return m_scene->GetThingByType(type).size(); }
 
   RefPtr<GameScene> m_scene;
@@ -161,6 +174,12 @@ void RunFrames(benchmark::State& state, engine::Renderer* renderer) {
   }
   state.counters["worst_ms"] = worst;
 }
+
+// No renderer at all: the frame loop skips the drawing walk, as a headless run does.
+void BM_BattleFrameLogicOnly(benchmark::State& state) {
+  RunFrames(state, nullptr);
+}
+BENCHMARK(BM_BattleFrameLogicOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameUpdate(benchmark::State& state) {
   engine::NullRenderer renderer;

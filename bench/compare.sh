@@ -17,7 +17,7 @@ set -euo pipefail
 base=${1:?usage: bench/compare.sh BASE [REPETITIONS]}
 repetitions=${2:-3}
 root=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
-jobs=5
+jobs=${VARNOK_JOBS:-5}
 commit=$(git -C "$root" rev-parse --verify --quiet "$base^{commit}") ||
   { echo "compare.sh: '$base' names no commit" >&2; exit 2; }
 base_dir=$root/build-compare/${commit:0:12}

@@ -6,7 +6,7 @@
 #
 # PLAYER defaults to build-bench/desktop/varnok (a Release build); the battle of STAGE (default 1)
 # runs headless for FRAMES frames (default 1800, half a minute of battle) with the shared random
-# generator seeded with SEED (default 7). Prints "name value" lines: total_ir, frames_ir, frames,
+# generator seeded with SEED (default 7), for a player who has finished the guide. Prints "name value" lines: total_ir, frames_ir, frames,
 # ir_per_frame.
 set -euo pipefail
 
@@ -20,6 +20,11 @@ command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is not insta
 
 work=$(mktemp -d /tmp/varnok-instructions.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# A player past the guide: its first lesson would freeze the battle in its first frame.
+mkdir -p "$work/data"
+sqlite3 "$work/data/settings.db" "CREATE TABLE settings(key TEXT PRIMARY KEY, value);
+  INSERT INTO settings VALUES ('firstGame', 1), ('guidStep', 3), ('guidFlag0', 1),
+    ('guidFlag1', 1), ('guidFlag2', 1), ('guidFlag3', 1), ('guidFlag4', 1);"
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" --dump-instr=no \
   "$player" --headless --stage "$stage" --seed "$seed" --frames "$frames" \
   --data-dir "$work/data" >/dev/null 2>"$work/valgrind.txt" ||

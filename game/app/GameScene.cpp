@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/GameBackgroundLayer.h"
@@ -12,6 +13,7 @@
 #include "battle/Rocket.h"
 #include "battle/SpawnManager.h"
 #include "battle/Thing.h"
+#include "battle/Unit.h"
 #include "battle/enemy/Enemy.h"
 #include "bridge/ActivityBridge.h"
 #include "config/DataCenter.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Core.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
+#include "fx/ParticleManager.h"
 #include "guide/GuidManager.h"
 #include "save/SaveDataCenter.h"
 #include "ui/ResultWnd.h"
@@ -85,6 +88,8 @@ bool GameScene::SetUp() {
   m_speed = GetStoredGameSpeed();
   m_autoCollect = m_speed > 1;
 
+  PreloadFighters(*stageInfo);
+  PreloadEffects(*stageInfo);
   ActivityBridge::GetInstance()->StartLevel(stage);
   engine::RefPtr<SpawnManager> spawner = SpawnManager::create();
   if (!spawner) return false;
@@ -125,6 +130,40 @@ bool GameScene::SetUp() {
   return true;
 }
 
+void GameScene::PreloadFighters(const sStageInfo& stage) {
+  DataCenter* data = DataCenter::GetInstance();
+  std::set<int> kinds;
+  if (const sSpawnInfo* spawn = data->GetSpawnInfo(stage.spawnID)) {
+    for (const sSpawnInfo::sWaveInfo& wave : spawn->waves) {
+      for (const sSpawnInfo::sSetInfo& set : wave.sets) {
+        for (const int id : set.enemyID) {
+          const sEnemyInfo* enemy = data->GetEnemyInfo(id);
+          // One armature of each kind loads the kind's files; it is dropped at once.
+          if (enemy != nullptr && kinds.insert(enemy->type).second) Enemy::CreatePreview(id);
+        }
+      }
+    }
+  }
+  std::set<int> units;
+  for (const int upgradeID : SaveDataCenter::GetInstance()->GetUnit()) {
+    const sUnitUpgradeInfo* upgrade = data->GetUnitUpgradeInfo(upgradeID);
+    const sUnitInfo* unit = upgrade != nullptr ? data->GetUnitInfo(upgrade->unitID) : nullptr;
+    if (unit != nullptr && units.insert(unit->type).second) Unit::CreatePreview(unit->id);
+  }
+}
+
+void GameScene::PreloadEffects(const sStageInfo& stage) {
+  std::set<std::string> otherBackgrounds;
+  DataCenter* data = DataCenter::GetInstance();
+  for (int index = 0; const sStageInfo* other = data->GetStageInfo(index); ++index) {
+    if (other->bg != stage.bg) otherBackgrounds.insert(other->bg);
+  }
+  ParticleManager* effects = ParticleManager::GetInstance();
+  for (const std::string& id : effects->GetParticleIds()) {
+    if (otherBackgrounds.count(id) == 0) effects->Preload(id, &m_preloaded);
+  }
+}
+
 void GameScene::onEnter() {
   Scene::onEnter();
   ApplySpeed();
@@ -153,6 +192,7 @@ void GameScene::onExit() {
   if (GetInstance() == this) engine::Core::instance().setLogicSteps(1);
   m_allThings.clear();
   for (ThingMap& things : m_thingsByType) things.clear();
+  for (BroadPhase& index : m_nearby) index.Clear();
 }
 
 const GameScene::ThingMap& GameScene::GetThingByType(int type) const {
@@ -172,6 +212,7 @@ void GameScene::OnAddThing(int id, Thing* thing) {
   if (type >= 0 && type < s_nThingTypeCount) {
     m_thingsByType[static_cast<size_t>(type)][id] = thing;
   }
+  if (BroadPhase* index = GetBroadPhase(type)) index->Track(thing);
 }
 
 void GameScene::OnRemoveThing(int id, Thing* thing) {
@@ -179,6 +220,16 @@ void GameScene::OnRemoveThing(int id, Thing* thing) {
   if (thing == nullptr) return;
   const int type = thing->GetType();
   if (type >= 0 && type < s_nThingTypeCount) m_thingsByType[static_cast<size_t>(type)].erase(id);
+  if (BroadPhase* index = GetBroadPhase(type)) index->Remove(id);
+}
+
+void GameScene::OnMoveThing(int id, Thing* thing) {
+  if (BroadPhase* index = GetBroadPhase(thing->GetType())) index->MarkMoved(id);
+}
+
+BroadPhase* GameScene::GetBroadPhase(int type) {
+  if (type < 0 || static_cast<size_t>(type) >= m_nearby.size()) return nullptr;
+  return &m_nearby[static_cast<size_t>(type)];
 }
 
 engine::Layer* GameScene::GetLayer(int index) const {

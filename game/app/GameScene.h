@@ -5,11 +5,14 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
+#include "battle/BroadPhase.h"
 #include "battle/ThingRegistry.h"
 #include "engine/base/Math.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Texture.h"
 #include "save/SaveDataCenter.h"
 
 class GameMainLayer;
@@ -76,6 +79,10 @@ class GameScene : public engine::Scene, public ThingRegistry {
   void OnAddThing(int id, Thing* thing) override;
   // An unknown id changes nothing.
   void OnRemoveThing(int id, Thing* thing) override;
+  void OnMoveThing(int id, Thing* thing) override;
+  // The broad phase over the live things of the type, for the types that battle objects search
+  // (units and enemies); null for the others. Owned by the scene.
+  BroadPhase* GetBroadPhase(int type);
 
   // --- Layers ---------------------------------------------------------------------------------
   // 0 background, 1 main, 2 foreground, 3 UI; null for any other index. Non-owning.
@@ -136,6 +143,12 @@ class GameScene : public engine::Scene, public ThingRegistry {
 
  private:
   bool SetUp();
+  // The skeletons of the stage's enemy kinds and of the roster's units load with the scene
+  // rather than with the first fighter of a kind, in the middle of a battle.
+  static void PreloadFighters(const sStageInfo& stage);
+  // The same for the files of the effects a battle shows: every effect but the backgrounds of
+  // other stages. The scene holds the textures for as long as it lives.
+  void PreloadEffects(const sStageInfo& stage);
   void WinGame(int stage);
   bool HasLiveMine(int index) const;
   void LayMines(const sItemUpgradeInfo& item);
@@ -148,6 +161,9 @@ class GameScene : public engine::Scene, public ThingRegistry {
   GameMainLayer* m_mainLayer = nullptr;
   SpawnManager* m_spawner = nullptr;
   std::array<ThingMap, s_nThingTypeCount> m_thingsByType;
+  // Units (type 0) and enemies (type 1), kept where they stand.
+  std::array<BroadPhase, 2> m_nearby;
+  std::vector<engine::RefPtr<engine::Texture>> m_preloaded;
   ThingMap m_allThings;
   int m_money = 0;
   float m_time = 0.0f;

@@ -109,8 +109,10 @@ bool BattleBot::ReloadEmpty(BattleWnd& hud) {
   for (int position = 0; position < BattleWnd::s_nLanes * BattleWnd::s_nColumns; ++position) {
     Unit* unit = hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
     const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
+    if (sign == nullptr || !sign->isVisible()) continue;
+    // Looked up only for a unit that shows the sign: the search walks the whole layer.
     engine::Widget* button = PositionButton(*battle, position);
-    if (sign == nullptr || !sign->isVisible() || button == nullptr) continue;
+    if (button == nullptr) continue;
     m_finger.Tap(TouchPad::Centre(*button));
     return true;
   }

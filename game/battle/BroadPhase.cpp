@@ -24,6 +24,7 @@ BroadPhase::BroadPhase(float cellSize)
 
 void BroadPhase::Clear() {
   m_entries.clear();
+  m_stale.clear();
   m_built = false;
 }
 
@@ -35,28 +36,86 @@ bool BroadPhase::AddThing(Thing* thing) {
 
 bool BroadPhase::Add(int id, Thing* thing, const engine::Rect& bounds) {
   if (!IsFinite(bounds)) return false;
-  // Callers mostly add in ascending id (the registry's order), which makes this an append.
-  const auto at =
-      std::upper_bound(m_entries.begin(), m_entries.end(), id,
-                       [](int wanted, const sEntry& entry) { return wanted < entry.id; });
-  m_entries.insert(at, {id, thing, bounds});
-  m_built = false;
+  sEntry entry{id, thing, bounds};
+  Insert(entry);
   return true;
 }
 
-void BroadPhase::Build() const {
+bool BroadPhase::Track(Thing* thing) {
+  if (thing == nullptr) return false;
+  sEntry entry{thing->GetID(), thing, {}};
+  entry.tracked = true;
+  entry.touchable = false;
+  Insert(entry);
+  return true;
+}
+
+void BroadPhase::Insert(const sEntry& entry) {
+  // Stale indexes would point past a shifted entry: read them now.
+  Refresh();
+  // Callers mostly add in ascending id (the registry's order), which makes this an append.
+  const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry.id,
+                                   [](int wanted, const sEntry& e) { return wanted < e.id; });
+  const auto placed = m_entries.insert(at, entry);
+  if (entry.tracked) {
+    placed->stale = true;
+    m_stale.push_back(static_cast<size_t>(placed - m_entries.begin()));
+  }
+  m_built = false;
+}
+
+void BroadPhase::Remove(int id) {
+  Refresh();
+  const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                      [](const sEntry& e, int wanted) { return e.id < wanted; });
+  auto last = first;
+  while (last != m_entries.end() && last->id == id) ++last;
+  if (first == last) return;
+  m_entries.erase(first, last);
+  m_built = false;
+}
+
+void BroadPhase::MarkMoved(int id) {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                   [](const sEntry& e, int wanted) { return e.id < wanted; });
+  for (auto e = it; e != m_entries.end() && e->id == id; ++e) {
+    if (!e->tracked || e->stale) continue;
+    e->stale = true;
+    m_stale.push_back(static_cast<size_t>(e - m_entries.begin()));
+  }
+}
+
+void BroadPhase::Refresh() {
+  for (const size_t index : m_stale) {
+    sEntry& entry = m_entries[index];
+    entry.stale = false;
+    const bool wasTouchable = entry.touchable;
+    entry.touchable =
+        ColliderShape::ThingBounds(entry.thing, &entry.bounds) && IsFinite(entry.bounds);
+    // Bounds that stay within the cells the entry is filed under need no new grid.
+    if (m_built && (entry.touchable != wasTouchable ||
+                    (entry.touchable && !(CellsOf(entry.bounds) == entry.cells)))) {
+      m_built = false;
+    }
+  }
+  m_stale.clear();
+}
+
+void BroadPhase::Build() {
   m_built = true;
-  const std::vector<sEntry>& entries = m_entries;
-  m_seen.assign(entries.size(), 0);
+  m_seen.assign(m_entries.size(), 0);
   m_query = 0;
   m_columns = m_rows = 0;
   m_cellStart.clear();
   m_cellItems.clear();
-  if (entries.empty()) return;
+  const auto touchable = [](const sEntry& entry) { return entry.touchable; };
+  const auto firstTouchable = std::find_if(m_entries.begin(), m_entries.end(), touchable);
+  if (firstTouchable == m_entries.end()) return;
 
-  float minX = entries[0].bounds.minX(), minY = entries[0].bounds.minY();
-  float maxX = entries[0].bounds.maxX(), maxY = entries[0].bounds.maxY();
-  for (const sEntry& entry : entries) {
+  float minX = firstTouchable->bounds.minX(), minY = firstTouchable->bounds.minY();
+  float maxX = firstTouchable->bounds.maxX(), maxY = firstTouchable->bounds.maxY();
+  for (const sEntry& entry : m_entries) {
+    if (!entry.touchable) continue;
     minX = std::min(minX, entry.bounds.minX());
     minY = std::min(minY, entry.bounds.minY());
     maxX = std::max(maxX, entry.bounds.maxX());
@@ -72,20 +131,23 @@ void BroadPhase::Build() const {
   // Two passes, counting then placing: one flat array and no list per cell.
   const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
   m_cellStart.assign(cells + 1, 0);
-  for (const sEntry& entry : entries) {
-    const sCellRange range = CellsOf(entry.bounds);
+  for (sEntry& entry : m_entries) {
+    if (!entry.touchable) continue;
+    entry.cells = CellsOf(entry.bounds);
+    const sCellRange& range = entry.cells;
     for (int y = range.y0; y <= range.y1; ++y) {
       for (int x = range.x0; x <= range.x1; ++x) ++m_cellStart[y * m_columns + x + 1];
     }
   }
   for (size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
   m_cellItems.resize(m_cellStart[cells]);
-  std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const sCellRange range = CellsOf(entries[i].bounds);
+  m_fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (!m_entries[i].touchable) continue;
+    const sCellRange& range = m_entries[i].cells;
     for (int y = range.y0; y <= range.y1; ++y) {
       for (int x = range.x0; x <= range.x1; ++x) {
-        m_cellItems[fill[y * m_columns + x]++] = static_cast<int>(i);
+        m_cellItems[m_fill[y * m_columns + x]++] = static_cast<int>(i);
       }
     }
   }
@@ -101,10 +163,11 @@ BroadPhase::sCellRange BroadPhase::CellsOf(const engine::Rect& area) const {
           cell(area.maxX(), m_origin.x, m_columns), cell(area.maxY(), m_origin.y, m_rows)};
 }
 
-void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) const {
+void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   if (found == nullptr || !IsFinite(area)) return;
+  Refresh();
   if (!m_built) Build();
-  if (m_entries.empty()) return;
+  if (m_cellStart.empty()) return;
   if (++m_query == 0) {  // the stamps wrapped around: start them afresh
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_query = 1;
@@ -127,7 +190,7 @@ void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) con
   for (const int index : m_hits) found->push_back(m_entries[index].thing);
 }
 
-void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) const {
+void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) {
   engine::Rect bounds;
   if (found == nullptr || !ColliderShape::ThingBounds(thing, &bounds)) return;
   const size_t first = found->size();
@@ -138,6 +201,6 @@ void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) cons
 }
 
 void BroadPhase::QueryRay(engine::Vec2 start, engine::Vec2 ray, float maxFraction,
-                          std::vector<Thing*>* found) const {
+                          std::vector<Thing*>* found) {
   Query(ColliderShape::RayBounds(start, ray, maxFraction), found);
 }

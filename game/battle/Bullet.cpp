@@ -89,8 +89,11 @@ void Bullet::OnDestroy() {
 }
 
 const BattleField::ThingMap& Bullet::GetAttackThing() const {
-  return BattleField::Things(m_camp == s_nCampEnemy ? BattleField::s_nUnitType
-                                                    : BattleField::s_nEnemyType);
+  return BattleField::Things(GetAttackType());
+}
+
+int Bullet::GetAttackType() const {
+  return m_camp == s_nCampEnemy ? BattleField::s_nUnitType : BattleField::s_nEnemyType;
 }
 
 bool Bullet::Fly(float dt) {
@@ -102,5 +105,5 @@ bool Bullet::Fly(float dt) {
 }
 
 Thing* Bullet::FindTarget() const {
-  return BattleField::FirstTouched(*this, GetAttackThing());
+  return BattleField::FirstTouched(*this, GetAttackType());
 }

@@ -33,6 +33,8 @@ class Bullet : public Thing {
 
   // The registry's things the bullet can hit: units for the enemy camp, enemies otherwise.
   const BattleField::ThingMap& GetAttackThing() const;
+  // Their thing type.
+  int GetAttackType() const;
   const sBulletInfo* GetInfo() const { return m_info; }
   engine::Vec2 GetDirect() const { return m_direct; }
 

@@ -33,6 +33,6 @@ void BulletRocket::Explode() {
   BattleField::ShowEffect(GetInfo()->explodeRes, position());
   ClearCollider();
   AddCollider(ColliderShape::CreateCollider(&GetInfo()->collider[s_nBlastShape]).get());
-  BattleField::HurtTouched(*this, GetAttackThing(), GetInfo()->damage);
+  BattleField::HurtTouched(*this, GetAttackType(), GetInfo()->damage);
   OnDestroy();
 }

@@ -36,7 +36,7 @@ bool Mine::init(float damage) {
 
 void Mine::update(float /*dt*/) {
   if (!IsArmed()) return;
-  if (BattleField::FirstTouched(*this, BattleField::Things(BattleField::s_nEnemyType)) == nullptr) {
+  if (BattleField::FirstTouched(*this, BattleField::s_nEnemyType) == nullptr) {
     return;
   }
   m_mineEffect->setVisible(false);

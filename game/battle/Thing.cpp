@@ -64,6 +64,12 @@ void Thing::onExit() {
   Node::onExit();
 }
 
+void Thing::onPlacementChanged() {
+  // Only a thing in the running scene is in the registry's index.
+  if (!isRunning()) return;
+  if (ThingRegistry* registry = ThingRegistry::Current()) registry->OnMoveThing(m_id, this);
+}
+
 int Thing::GetType() const {
   return kPlainThingType;
 }
@@ -81,6 +87,7 @@ void Thing::AddCollider(ColliderShape* shape) {
   if (shape == nullptr) return;
   m_colliders.emplace_back(shape);
   UpdateColliderVisual();
+  onPlacementChanged();
 }
 
 void Thing::RemoveCollider(ColliderShape* shape) {
@@ -90,12 +97,14 @@ void Thing::RemoveCollider(ColliderShape* shape) {
   if (shape == nullptr || it == m_colliders.end()) return;
   m_colliders.erase(it);
   UpdateColliderVisual();
+  onPlacementChanged();
 }
 
 void Thing::ClearCollider() {
   m_colliders.clear();
   // A debug drawing of shapes that are gone would mislead.
   UpdateColliderVisual();
+  onPlacementChanged();
 }
 
 const std::vector<engine::RefPtr<ColliderShape>>& Thing::GetCollider() const {

@@ -56,6 +56,9 @@ class Thing : public engine::Node {
   // Drops the shapes and takes every owned listener out of the engine's dispatcher.
   ~Thing() override;
 
+  // Tells the registry that the thing's place or shapes changed, while it is in the scene.
+  void onPlacementChanged() override;
+
   // Registers the listener with the engine's dispatcher, bound to this thing (it hears only
   // while the thing is active), and keeps it until the thing is destroyed.
   void AddListener(const engine::RefPtr<engine::EventListener>& listener);

@@ -14,6 +14,8 @@ class ThingRegistry {
   // Called on the main thread while the thing joins (leaves) the running scene.
   virtual void OnAddThing(int id, Thing* thing) = 0;
   virtual void OnRemoveThing(int id, Thing* thing) = 0;
+  // Called after a registered thing moved, turned or changed its shapes.
+  virtual void OnMoveThing(int /*id*/, Thing* /*thing*/) {}
 
   // The registry things report to; null when no battle is set up. Not owned.
   static ThingRegistry* Current() { return s_pCurrent; }

@@ -83,10 +83,10 @@ void Unit::update(float dt) {
 }
 
 Thing* Unit::FindEnemyOnRay() const {
-  for (const auto& [id, enemy] : BattleField::Things(BattleField::s_nEnemyType)) {
-    if (ColliderShape::RayCastThing(m_fireOrigin, kAhead, enemy, m_info->attackRange.length)) {
-      return enemy;
-    }
+  const float reach = m_info->attackRange.length;
+  for (Thing* enemy :
+       BattleField::NearRay(BattleField::s_nEnemyType, m_fireOrigin, kAhead, reach)) {
+    if (ColliderShape::RayCastThing(m_fireOrigin, kAhead, enemy, reach)) return enemy;
   }
   return nullptr;
 }
@@ -202,10 +202,10 @@ void Unit::OnFrameEvent(const std::string& /*event*/) {}
 void Unit::StrikeRay(float damage) {
   // The enemies are picked before the first hit, so what a hit sets off cannot change them.
   std::vector<Creature*> struck;
-  for (const auto& [id, enemy] : BattleField::Things(BattleField::s_nEnemyType)) {
-    if (!ColliderShape::RayCastThing(m_fireOrigin, kAhead, enemy, m_info->attackRange.length)) {
-      continue;
-    }
+  const float reach = m_info->attackRange.length;
+  for (Thing* enemy :
+       BattleField::NearRay(BattleField::s_nEnemyType, m_fireOrigin, kAhead, reach)) {
+    if (!ColliderShape::RayCastThing(m_fireOrigin, kAhead, enemy, reach)) continue;
     if (auto* creature = dynamic_cast<Creature*>(enemy)) struck.push_back(creature);
   }
   for (Creature* creature : struck) creature->BeHurt(this, damage);

@@ -8,6 +8,8 @@
 #include "app/ConfigXml.h"
 #include "app/Utils.h"
 #include "engine/particle/ParticleFile.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "fx/ParticleAction.h"
 #include "fx/ParticleComplex.h"
 #include "fx/ParticleFram.h"
@@ -132,6 +134,53 @@ engine::RefPtr<ParticleBase> ParticleManager::CreateParticle(const std::string& 
 const sParticleInfo* ParticleManager::GetParticleInfo(const std::string& id) const {
   const auto found = m_particleInfos.find(id);
   return found == m_particleInfos.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> ParticleManager::GetParticleIds() const {
+  std::vector<std::string> ids;
+  for (const auto& [id, info] : m_particleInfos) ids.push_back(id);
+  return ids;
+}
+
+void ParticleManager::Preload(const std::string& id,
+                              std::vector<engine::RefPtr<engine::Texture>>* textures) {
+  std::vector<std::string> images;
+  CollectFiles(id, 1, &images);
+  engine::TextureCache& cache = engine::TextureCache::shared();
+  // Decoded side by side on the workers, then taken in order.
+  cache.prefetch(images);
+  for (const std::string& image : images) {
+    if (engine::RefPtr<engine::Texture> texture = cache.add(image)) textures->push_back(texture);
+  }
+}
+
+void ParticleManager::CollectFiles(const std::string& id, int depth,
+                                   std::vector<std::string>* images) {
+  const sParticleInfo* info = GetParticleInfo(id);
+  if (info == nullptr || m_unbuildable.count(id) != 0 || depth > kMaxNesting) return;
+  if (const auto* fram = dynamic_cast<const sFramParticleInfo*>(info)) {
+    if (fram->resType == 1) {
+      engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+      if (!fram->frames.empty() && frames.spriteFrame(fram->frames[0].res) == nullptr) {
+        frames.addSpriteFrames(fram->res);
+      }
+      return;
+    }
+    for (const sFramParticleInfo::sFramInfo& frame : fram->frames) images->push_back(frame.res);
+  } else if (const auto* real = dynamic_cast<const sRealParticleInfo*>(info)) {
+    const engine::ParticleConfig* config = GetSystemConfig(real->res);
+    if (config != nullptr && !config->texture.empty()) images->push_back(config->texture);
+  } else if (const auto* complex = dynamic_cast<const sComplexParticleInfo*>(info)) {
+    for (const sComplexParticleInfo::sInfo& part : complex->parts) {
+      CollectFiles(part.name, depth + 1, images);
+    }
+  } else if (const auto* action = dynamic_cast<const sActionParticleInfo*>(info)) {
+    CollectFiles(action->res, depth + 1, images);
+  } else if (const auto* general = dynamic_cast<const sGeneralParticleInfo*>(info)) {
+    for (const sGeneralParticleInfo::sInfo& source : general->sources) {
+      CollectFiles(source.name, depth + 1, images);
+    }
+  }
 }
 
 const engine::ParticleConfig* ParticleManager::GetSystemConfig(const std::string& file) {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/particle/ParticleConfig.h"
+#include "engine/scene/Texture.h"
 
 #include "fx/ParticleBase.h"
 #include "fx/ParticleInfo.h"
@@ -36,6 +38,14 @@ class ParticleManager {
 
   // Owned by the manager for the process; null when no record has the id.
   const sParticleInfo* GetParticleInfo(const std::string& id) const;
+  // Every id with a record, in order.
+  std::vector<std::string> GetParticleIds() const;
+
+  // Loads ahead what building the effect (and the effects it names) reads from files, without
+  // building it: sprite sheets into the sprite-frame cache, particle-system files, and the
+  // image files, whose textures are appended to `textures` for the caller to hold (the texture
+  // cache lets go of unheld ones at a scene change). Unknown or unbuildable ids load nothing.
+  void Preload(const std::string& id, std::vector<engine::RefPtr<engine::Texture>>* textures);
 
   // The particle-system file of "real" effects, read and parsed on its first use only and kept
   // for the process (a bad or missing file is remembered as such); null when it is unusable.
@@ -49,6 +59,7 @@ class ParticleManager {
 
   // Finds the ids that can never be built because of what they name.
   void FindUnbuildable();
+  void CollectFiles(const std::string& id, int depth, std::vector<std::string>* images);
 
   static std::unique_ptr<ParticleManager> s_pInstance;
 

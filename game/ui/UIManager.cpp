@@ -9,6 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Core.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/TextureCache.h"
 #include "ui/AdWnd.h"
 #include "ui/AlmanacWnd.h"
 #include "ui/BattleWnd.h"
@@ -88,8 +89,22 @@ void UIManager::Keep(const engine::RefPtr<WndBase>& wnd) {
 void UIManager::PreloadWnd(int type) {
   // A second window of a type would leave the first attached but out of the manager's reach.
   if (m_windows.count(type) != 0) return;
+  // Start-up makes every window; only the first screen's pictures are decoded then.
+  const engine::TextureCache::Deferral later;
   engine::RefPtr<WndBase> wnd = CreateWnd(type);
-  if (wnd) Keep(wnd);
+  if (!wnd) return;
+  wnd->SetPendingArt(later.pending());
+  Keep(wnd);
+}
+
+void UIManager::LoadPendingArt(const std::vector<int>& types) {
+  std::vector<std::string> files;
+  for (const int type : types) {
+    const auto kept = m_windows.find(type);
+    if (kept == m_windows.end()) continue;
+    for (std::string& file : kept->second->TakePendingArt()) files.push_back(std::move(file));
+  }
+  if (!files.empty()) engine::TextureCache::shared().load(files);
 }
 
 int UIManager::ShowWndByType(int type) {
@@ -107,6 +122,13 @@ int UIManager::ShowWndByType(int type) {
   const auto kept = m_windows.find(type);
   if (kept != m_windows.end()) {
     wnd = kept->second;
+    std::vector<int> art{type};
+    // The windows that open over a running battle come ready with the HUD.
+    if (type == BattleWnd::s_nWndType) {
+      art.insert(art.end(),
+                 {PauseWnd::s_nWndType, ResultWnd::s_nWndType, UnlockUnitWnd::s_nWndType});
+    }
+    LoadPendingArt(art);
     // Kept windows move between scenes with their timers and actions intact.
     if (wnd->parent() != nullptr) wnd->removeFromParent(false);
   } else {

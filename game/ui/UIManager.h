@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -34,11 +35,15 @@ class UIManager {
 
   // Creates the type's window ahead of time and keeps it, neither attached nor shown. Nothing
   // for a type without a window, when creation fails, or when the type has its window already
-  // (each type has at most one).
+  // (each type has at most one). The window's pictures that are not in the texture cache yet
+  // are not decoded until its first show.
   void PreloadWnd(int type);
   // Shows the windows of the type attached to the canvas (the first one's id), or else attaches
   // the type's window, creating it on its first show, and shows it (its id). -1 without a canvas
-  // or when the type has no window or it cannot be made.
+  // or when the type has no window or it cannot be made. A preloaded window's pictures are
+  // decoded as it is first attached; the battle HUD's first show also decodes those of the
+  // windows that open over a battle (pause, result, unlock), so that no picture is decoded in
+  // the middle of a battle.
   int ShowWndByType(int type);
   // OnHide() on every window of the type attached to the canvas.
   void HideWndByType(int type);
@@ -59,6 +64,9 @@ class UIManager {
   UIManager() = default;
   // Gives a new window the next id and keeps it under its type.
   void Keep(const engine::RefPtr<WndBase>& wnd);
+  // Decodes, in one batch on worker threads, the pictures that the kept windows of the types
+  // were built without.
+  void LoadPendingArt(const std::vector<int>& types);
 
   static std::unique_ptr<UIManager> s_pInstance;
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/event/EventListener.h"
@@ -49,6 +50,13 @@ class WndBase : public engine::Node {
   virtual void OnMsg(const std::string& /*name*/, int /*a*/, int /*b*/) {}
 
   bool IsGreyLayerVisible() const { return m_greyVisible; }
+
+  // The image files the window was built without pixels of (see engine::TextureCache::Deferral):
+  // a window made long before its first show decodes them only then.
+  void SetPendingArt(std::vector<std::string> files) { m_pendingArt = std::move(files); }
+  // Those files, until TakePendingArt() hands them over for decoding.
+  const std::vector<std::string>& GetPendingArt() const { return m_pendingArt; }
+  std::vector<std::string> TakePendingArt() { return std::move(m_pendingArt); }
 
   // Depth first in child order, root itself first: the first node named `name`; null when
   // none is (or root is null). Non-owning.
@@ -109,4 +117,5 @@ class WndBase : public engine::Node {
   engine::RefPtr<engine::LayerColor> m_greyLayer;
   bool m_greyVisible = false;
   std::vector<engine::RefPtr<engine::EventListener>> m_listeners;
+  std::vector<std::string> m_pendingArt;
 };

@@ -56,6 +56,7 @@ bool Armature::init() {
 bool Armature::play(const std::string& animationName, int times, float fadeInSeconds) {
   const AnimationData* animation = data_.animation(animationName);
   if (!animation || times < 0) return false;
+  settlePose();
   clock_ = std::make_unique<AnimationClock>(*animation, times);
   currentAnimation_ = animationName;
   ++playSerial_;
@@ -89,6 +90,8 @@ const std::string& Armature::armatureName() const {
 }
 
 Node* Armature::bone(const std::string& boneName) const {
+  posedEachUpdate_ = true;
+  settlePose();
   for (size_t i = 0; i < bones_.size(); ++i) {
     if (data_.bones[i].name == boneName) return bones_[i].get();
   }
@@ -124,7 +127,11 @@ void Armature::update(float dt) {
   fadeElapsed_ += scaled;
   const AnimationClock::Passed passed =
       clock_->advance(static_cast<double>(scaled) * clock_->animation()->frameRate);
-  applyPose();
+  if (posedEachUpdate_) {
+    applyPose();
+  } else {
+    poseDirty_ = true;
+  }
   // A listener that starts another animation ends this one's reports.
   const uint64_t serial = playSerial_;
   for (const armature::FrameEvent* event : passed.events) {
@@ -137,7 +144,13 @@ void Armature::update(float dt) {
   }
 }
 
-void Armature::applyPose() {
+void Armature::visit(Renderer& renderer, const AffineTransform& parentWorld) {
+  settlePose();
+  Node::visit(renderer, parentWorld);
+}
+
+void Armature::applyPose() const {
+  poseDirty_ = false;
   const double frame = currentFrame();
   const float fade = fadeSeconds_ > 0 ? std::min(1.0f, fadeElapsed_ / fadeSeconds_) : 1.0f;
   for (size_t i = 0; i < bones_.size(); ++i) {

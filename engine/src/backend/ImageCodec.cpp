@@ -48,6 +48,18 @@ std::optional<Image> decodePlainPng(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ImageCodec::pngSize(const std::vector<uint8_t>& bytes) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    return std::nullopt;
+  }
+  const auto size = std::make_pair(static_cast<int>(png.width), static_cast<int>(png.height));
+  png_image_free(&png);
+  if (size.first <= 0 || size.second <= 0) return std::nullopt;
+  return size;
+}
+
 std::optional<Image> ImageCodec::decode(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return std::nullopt;
   if (std::optional<Image> plain = decodePlainPng(bytes)) return plain;

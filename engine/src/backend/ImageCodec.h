@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Image.h"
@@ -14,6 +15,8 @@ namespace engine {
 class ImageCodec {
  public:
   static std::optional<Image> decode(const std::vector<uint8_t>& bytes);
+  // A PNG's size from its header alone; nullopt for anything else.
+  static std::optional<std::pair<int, int>> pngSize(const std::vector<uint8_t>& bytes);
   // Loads the decoders once; decode() calls it, threads that decode need it done first.
   static void prepare();
   // Any surface SDL can convert; nullopt when it cannot.

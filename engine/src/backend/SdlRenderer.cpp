@@ -207,13 +207,17 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
   if (const auto found = uploads_.find(&texture); found != uploads_.end()) {
     return found->second.device.get();
   }
+  const Image& image = texture.image();
+  if (image.empty()) return nullptr;
   SdlTexture device(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      texture.width(), texture.height()));
+                                      image.width(), image.height()));
   if (!device) {
     logSdlError("SDL_CreateTexture");
     return nullptr;
   }
-  SDL_UpdateTexture(device.get(), nullptr, texture.image().pixels().data(), texture.width() * 4);
+  SDL_UpdateTexture(device.get(), nullptr, image.pixels().data(), image.width() * 4);
+  // The device copy is what is drawn from now on; a picture of a file can be read again.
+  texture.releasePixels();
   SDL_SetTextureBlendMode(device.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(device.get(), SDL_ScaleModeLinear);
   SDL_Texture* raw = device.get();

@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+// Measured sizes a font keeps; past that it starts afresh.
+constexpr size_t kMeasuredKept = 512;
+
 bool ttfReady() {
   static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
   if (!ready) logSdlError("TTF_Init");
@@ -82,6 +85,20 @@ SdlSurface TrueTypeFont::renderLayer(const std::string& text, Color4B color, int
   SdlSurface surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), text.c_str(), sdlColor, 0));
   if (!surface) logSdlError("TTF_RenderUTF8_Blended_Wrapped");
   return surface;
+}
+
+std::optional<Size> TrueTypeFont::measure(const std::string& text, int outlineWidth) {
+  if (text.empty() || text.find('\n') != std::string::npos) return std::nullopt;
+  const int outline = outlineWidth > 0 ? outlineWidth : 0;
+  std::pair<int, std::string> key(outline, text);
+  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
+  TTF_SetFontOutline(font_.get(), outline);
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(font_.get(), text.c_str(), &width, &height) != 0) return std::nullopt;
+  if (measured_.size() >= kMeasuredKept) measured_.clear();
+  const Size size{static_cast<float>(width), static_cast<float>(height)};
+  measured_.emplace(std::move(key), size);
+  return size;
 }
 
 std::optional<Image> TrueTypeFont::render(const std::string& text, Color4B color,

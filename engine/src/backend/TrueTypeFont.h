@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/SdlHandles.h"
@@ -25,6 +27,9 @@ class TrueTypeFont {
   // it when that is positive; nullopt for empty text or when rendering fails.
   std::optional<Image> render(const std::string& text, Color4B color, Color4B outlineColor,
                               int outlineWidth);
+  // The size render() gives a line of text, without drawing it; nullopt for empty text, text of
+  // several lines, or when the font cannot measure it (render() then tells).
+  std::optional<Size> measure(const std::string& text, int outlineWidth);
 
  private:
   TrueTypeFont() = default;
@@ -35,6 +40,8 @@ class TrueTypeFont {
   // Declared first: the font reads from these bytes until it is closed.
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
   TtfFontHandle font_;
+  // Sizes measured lately, by outline width and text: counters show the same few texts again.
+  std::map<std::pair<int, std::string>, Size> measured_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Core.h"
@@ -18,16 +19,24 @@ constexpr int kMoved = 0;
 constexpr int kEnded = 1;
 constexpr int kCancelled = 2;
 
-// Numbers the nodes of a tree in drawing order (the walk of Node::visit), so a higher number
-// means drawn later, that is, in front. Invisible nodes are numbered too: they still hear.
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, size_t>& numbers) {
-  const std::vector<RefPtr<Node>> kids = node->children();
+// Numbers the listeners' nodes in drawing order (the walk of Node::visit), so a higher number
+// means drawn later, that is, in front. Invisible nodes are numbered too: they still hear. The
+// walk goes down only into subtrees that hold a listener's node (`wanted`, sorted: the nodes and
+// all their ancestors), which keeps their relative order and skips the rest of a busy scene.
+void numberInDrawingOrder(const Node* node, const std::vector<const Node*>& wanted,
+                          std::vector<std::pair<const Node*, size_t>>& numbers) {
+  const auto isWanted = [&wanted](const Node* n) {
+    return std::binary_search(wanted.begin(), wanted.end(), n);
+  };
+  const std::vector<RefPtr<Node>>& kids = node->orderedChildren();
   size_t i = 0;
   for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
-    numberInDrawingOrder(kids[i].get(), numbers);
+    if (isWanted(kids[i].get())) numberInDrawingOrder(kids[i].get(), wanted, numbers);
   }
-  numbers.emplace(node, numbers.size());
-  for (; i < kids.size(); ++i) numberInDrawingOrder(kids[i].get(), numbers);
+  numbers.emplace_back(node, numbers.size());
+  for (; i < kids.size(); ++i) {
+    if (isWanted(kids[i].get())) numberInDrawingOrder(kids[i].get(), wanted, numbers);
+  }
 }
 
 // A node can be running in a scene that is not (or no longer) the running one while scenes
@@ -160,16 +169,33 @@ std::vector<RefPtr<EventListener>> EventDispatcher::workOutOrder(EventListener::
   }
 
   if (!bound.empty()) {
-    std::unordered_map<const Node*, size_t> numbers;
-    if (Scene* scene = Core::instance().runningScene()) numberInDrawingOrder(scene, numbers);
-    bound.erase(std::remove_if(bound.begin(), bound.end(),
-                               [&numbers](Entry& entry) {
-                                 auto found = numbers.find(entry.listener->node_);
-                                 if (found == numbers.end()) return true;
-                                 entry.drawn = found->second;
-                                 return false;
-                               }),
-                bound.end());
+    std::vector<const Node*> wanted;
+    for (const Entry& entry : bound) {
+      for (const Node* n = entry.listener->node_; n != nullptr; n = n->parent()) {
+        wanted.push_back(n);
+      }
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<std::pair<const Node*, size_t>> numbers;
+    const Scene* scene = Core::instance().runningScene();
+    if (scene != nullptr && std::binary_search(wanted.begin(), wanted.end(), scene)) {
+      numberInDrawingOrder(scene, wanted, numbers);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    bound.erase(
+        std::remove_if(bound.begin(), bound.end(),
+                       [&numbers](Entry& entry) {
+                         const auto found = std::lower_bound(
+                             numbers.begin(), numbers.end(),
+                             std::pair<const Node*, size_t>(entry.listener->node_, 0));
+                         if (found == numbers.end() || found->first != entry.listener->node_) {
+                           return true;
+                         }
+                         entry.drawn = found->second;
+                         return false;
+                       }),
+        bound.end());
     std::sort(bound.begin(), bound.end(), [](const Entry& a, const Entry& b) {
       return a.drawn != b.drawn ? a.drawn > b.drawn : a.added > b.added;
     });

@@ -24,6 +24,10 @@ void Image::prepareDecoding() {
   ImageCodec::prepare();
 }
 
+std::optional<std::pair<int, int>> Image::pngSize(const std::vector<uint8_t>& bytes) {
+  return ImageCodec::pngSize(bytes);
+}
+
 Color4B Image::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -89,9 +89,11 @@ bool Button::setTitleFont(const std::string& fontFile, float fontSize) {
   titleFont_ = fontFile;
   titleSize_ = fontSize;
   if (!title_) {
-    title_ = Label::create(titleText_, fontFile, fontSize);
+    // Coloured before it gets its text, so that the text is rendered once.
+    title_ = Label::create("", fontFile, fontSize);
     if (!title_) return false;
     title_->setTextColor(titleColor_);
+    title_->setString(titleText_);
     addChild(title_, 1);
   } else if (!title_->setFont(fontFile, fontSize)) {
     return false;
@@ -125,7 +127,15 @@ void Button::copyFrom(const Widget& other) {
   disabledFile_ = source.disabledFile_;
   titleText_ = source.titleText_;
   titleColor_ = source.titleColor_;
-  if (!source.titleFont_.empty()) (void)setTitleFont(source.titleFont_, source.titleSize_);
+  if (!title_ && source.title_) {
+    // Same title, font and colour: the copy shows the source's rendered title.
+    title_ = source.title_->clone();
+    if (title_) addChild(title_, 1);
+    titleFont_ = source.titleFont_;
+    titleSize_ = source.titleSize_;
+  } else if (!source.titleFont_.empty()) {
+    (void)setTitleFont(source.titleFont_, source.titleSize_);
+  }
   Widget::copyFrom(other);
   refreshImage();
 }

@@ -30,10 +30,12 @@ void Text::setString(const std::string& text) {
 
 bool Text::setFont(const std::string& fontFile, float fontSize) {
   if (!label_) {
-    label_ = Label::create(text_, fontFile, fontSize);
+    // Styled before it gets its text, so that the text is rendered once.
+    label_ = Label::create("", fontFile, fontSize);
     if (!label_) return false;
     label_->setTextColor(textColor_);
     label_->enableOutline(outlineColor_, outlineWidth_);
+    label_->setString(text_);
     addChild(label_, -1);
   } else if (!label_->setFont(fontFile, fontSize)) {
     return false;
@@ -73,7 +75,16 @@ void Text::copyFrom(const Widget& other) {
   textColor_ = source.textColor_;
   outlineColor_ = source.outlineColor_;
   outlineWidth_ = source.outlineWidth_;
-  if (!source.fontFile_.empty()) (void)setFont(source.fontFile_, source.fontSize_);
+  if (!label_ && source.label_) {
+    // Same text, font and style: the copy shows the source's rendered text.
+    label_ = source.label_->clone();
+    if (label_) addChild(label_, -1);
+    fontFile_ = source.fontFile_;
+    fontSize_ = source.fontSize_;
+    fitLabel();
+  } else if (!source.fontFile_.empty()) {
+    (void)setFont(source.fontFile_, source.fontSize_);
+  }
   Widget::copyFrom(other);
 }
 

@@ -210,7 +210,7 @@ void Enemy::PlayAnimation(const char* name, int times) {
 std::vector<Creature*> Enemy::UnitsOnRay(float reach, bool firstOnly) const {
   std::vector<Creature*> units;
   const engine::Vec2 start = GetAttackRayStart();
-  for (const auto& [id, thing] : BattleField::Things(BattleField::s_nUnitType)) {
+  for (Thing* thing : BattleField::NearRay(BattleField::s_nUnitType, start, kLeft, reach)) {
     auto* unit = dynamic_cast<Creature*>(thing);
     if (unit == nullptr || !ColliderShape::RayCastThing(start, kLeft, unit, reach)) continue;
     units.push_back(unit);

@@ -22,7 +22,7 @@ void Enemy3::OnFrameEvent(const std::string& /*eventName*/) {
   if (GetState() == s_nStateDie) return;
   ClearCollider();
   AddCollider(ColliderBox::Create({s_fBlastX, 0, s_fBlastWidth, s_fBlastHeight}).get());
-  BattleField::HurtTouched(*this, BattleField::Things(BattleField::s_nUnitType), GetInfo()->damage);
+  BattleField::HurtTouched(*this, BattleField::s_nUnitType, GetInfo()->damage);
   SoundManager::GetInstance()->PlayEffect(s_nSoundBlast);
   SetState(s_nStateDie);
 }

@@ -278,3 +278,23 @@ TEST_F(Armature, DrawsEachBoneRegionWhereItsBoneHoldsIt) {
 }
 
 }  // namespace
+
+// Bones nobody asked for are posed only when looked at; asked for late, they stand exactly where
+// the bones of an armature posed at every update stand.
+TEST_F(Armature, ABoneAskedForLateStandsAsTheAnimationDoes) {
+  RefPtr<engine::Armature> watched = addSoldier();
+  RefPtr<engine::Armature> unwatched = addSoldier();
+  ASSERT_TRUE(watched && unwatched);
+  engine::Node* arm = watched->bone("arm");
+  ASSERT_TRUE(watched->play("attack", 1, 0) && unwatched->play("attack", 1, 0));
+  run(4);
+  ASSERT_TRUE(watched->play("idle", engine::Armature::kForever, 10 * kFrame));
+  ASSERT_TRUE(unwatched->play("idle", engine::Armature::kForever, 10 * kFrame));
+  run(3);
+  engine::Node* late = unwatched->bone("arm");
+  ASSERT_TRUE(late);
+  EXPECT_FLOAT_EQ(late->rotation(), arm->rotation());
+  EXPECT_FLOAT_EQ(late->position().x, arm->position().x);
+  EXPECT_FLOAT_EQ(late->scaleX(), arm->scaleX());
+  EXPECT_EQ(late->opacity(), arm->opacity());
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Core.h"
 #include "support/EngineTest.h"
 
 namespace engine {
@@ -30,6 +31,31 @@ TEST(Label, RendersAgainOnlyWhenTextFontOrOutlineChange) {
   label->setString("");
   EXPECT_EQ(label->texture(), nullptr);
   EXPECT_EQ(label->contentSize(), Size());
+}
+
+// A line is measured without being drawn; the texture drawn later is exactly that size, for
+// digits, clock texts, words, accents and spaces, with and without an outline.
+TEST(Label, TheMeasuredSizeIsTheRenderedOne) {
+  Core::reset();  // no renderer: lines are measured first
+  for (const float size : {12.0f, 20.0f, 31.0f}) {
+    for (const int outline : {0, 1, 3}) {
+      RefPtr<Label> label = Label::create("", kFont, size);
+      ASSERT_TRUE(label);
+      label->enableOutline({0, 0, 0, 255}, outline);
+      for (const char* text : {"0", "1", "250", "1721", "00:41", "12:59", "x3", "Wave 2/5", " lead",
+                               "trail ", "Déjà vu", "W", "iiii", "gjpqy"}) {
+        label->setString(text);
+        const Size measured = label->contentSize();
+        ASSERT_NE(label->texture(), nullptr) << text;
+        EXPECT_EQ(label->texture()->size(), measured)
+            << "'" << text << "' at " << size << " outline " << outline;
+        EXPECT_EQ(label->contentSize(), measured);
+      }
+    }
+  }
+  RefPtr<Label> lines = Label::create("two\nlines", kFont, 20);
+  ASSERT_TRUE(lines && lines->texture());
+  EXPECT_EQ(lines->contentSize(), lines->texture()->size());
 }
 
 TEST(Label, RefusesWhatIsNotAFont) {

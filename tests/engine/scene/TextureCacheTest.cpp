@@ -88,5 +88,115 @@ TEST_F(TextureCacheTest, PrefetchedFilesEndAsTheirAddWouldMakeThem) {
   ASSERT_TRUE(cache.add("loose.png")) << "read again after a cancelled prefetch";
 }
 
+// Under a deferral a PNG is cached with its size and no pixels, and the deferral records it;
+// load() then decodes what was recorded. What was cached whole stays whole and unrecorded, and
+// a file that is missing or no image gives null as it does without a deferral.
+TEST_F(TextureCacheTest, ADeferralGivesSizesFirstAndLoadGivesThePixels) {
+  TextureCache& cache = TextureCache::shared();
+  folder_.write("text.png", "not a picture");
+  const RefPtr<Texture> whole = cache.add("shown.png");
+  ASSERT_TRUE(whole);
+  RefPtr<Texture> pending;
+  std::vector<std::string> recorded;
+  {
+    const TextureCache::Deferral later;
+    pending = cache.add("loose.png");
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->size(), Size(4, 4));
+    EXPECT_FALSE(pending->hasPixels());
+    EXPECT_EQ(cache.add("loose.png"), pending);
+    EXPECT_EQ(cache.add("shown.png"), whole);
+    EXPECT_FALSE(cache.add("text.png"));
+    EXPECT_FALSE(cache.add("no-such.png"));
+    cache.prefetch({"preloaded.png"});
+    ASSERT_TRUE(cache.add("preloaded.png"));
+    recorded = later.pending();
+  }
+  EXPECT_TRUE(whole->hasPixels());
+  EXPECT_EQ(recorded, (std::vector<std::string>{"loose.png", "preloaded.png"}))
+      << "nothing is prefetched while a deferral lives";
+  cache.load(recorded);
+  EXPECT_TRUE(pending->hasPixels());
+  EXPECT_EQ(pending->image().pixel(1, 1), (Color4B{255, 0, 0, 255}));
+  const Texture* prefetched = cache.get("preloaded.png");
+  ASSERT_NE(prefetched, nullptr);
+  EXPECT_TRUE(prefetched->hasPixels());
+}
+
+// What nothing loaded is decoded by its first draw; once the canvas holds its own copy the
+// texture lets its pixels go, and gives them back from its file when they are asked for. An
+// image made in memory has no file to read again and keeps them.
+TEST_F(TextureCacheTest, AFirstDrawDecodesAndTheDeviceCopyReplacesThePixels) {
+  std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(720, 480);
+  ASSERT_TRUE(canvas);
+  Core::instance().setRenderer(&canvas->renderer());
+  TextureCache& cache = TextureCache::shared();
+  RefPtr<Texture> pending;
+  {
+    const TextureCache::Deferral later;
+    pending = cache.add("shown.png");
+  }
+  Image blue(4, 4);
+  blue.fill(0, 0, 4, 4, {0, 0, 255, 255});
+  ASSERT_TRUE(cache.add("in memory", blue));
+  for (const char* name : {"shown.png", "in memory"}) {
+    RefPtr<Sprite> sprite = Sprite::create(name);
+    ASSERT_TRUE(sprite);
+    sprite->setScale(20);
+    sprite->setPosition(std::string(name) == "shown.png" ? 100 : 300, 240);
+    scene_->addChild(sprite);
+  }
+  step();
+  const std::optional<Image> drawn = canvas->readPixels();
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->pixel(100, 240), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(drawn->pixel(300, 240), (Color4B{0, 0, 255, 255}));
+  EXPECT_FALSE(pending->hasPixels()) << "drawn from the canvas's copy";
+  const Texture* inMemory = cache.get("in memory");
+  ASSERT_NE(inMemory, nullptr);
+  EXPECT_TRUE(inMemory->hasPixels());
+  EXPECT_EQ(pending->image().pixel(1, 1), (Color4B{255, 0, 0, 255})) << "read again";
+  Core::instance().setRenderer(nullptr);
+}
+
+// A file that changed after its size was taken (no longer an image, or of another size) is
+// warned about and not drawn: its texture keeps its size and stays without pixels.
+TEST_F(TextureCacheTest, APendingFileThatChangedIsNotDrawn) {
+  std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(720, 480);
+  ASSERT_TRUE(canvas);
+  Core::instance().setRenderer(&canvas->renderer());
+  TextureCache& cache = TextureCache::shared();
+  {
+    const TextureCache::Deferral later;
+    ASSERT_TRUE(cache.add("loose.png"));
+    ASSERT_TRUE(cache.add("prefetched.png"));
+  }
+  folder_.write("loose.png", "not a picture any more");
+  ASSERT_TRUE(Image(8, 8).savePng(folder_.path("prefetched.png")));
+  const struct {
+    const char* file;
+    bool loadedFirst;
+  } cases[] = {{"loose.png", true}, {"prefetched.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.loadedFirst) cache.load({c.file});
+    RefPtr<Sprite> sprite = Sprite::create(c.file);
+    ASSERT_TRUE(sprite);
+    const Texture* texture = sprite->texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size(), Size(4, 4));
+    sprite->setScale(20);
+    sprite->setPosition(100, 240);
+    scene_->addChild(sprite);
+    step();
+    EXPECT_FALSE(texture->hasPixels());
+    const std::optional<Image> drawn = canvas->readPixels();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->pixel(100, 240), (Color4B{0, 0, 0, 255})) << "the cleared canvas only";
+    sprite->removeFromParent();
+  }
+  Core::instance().setRenderer(nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "bridge/ActivityBridge.h"
 #include "bridge/HttpManager.h"
 #include "engine/bridge/DesktopJavaSide.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 #include "game/app/StartUpTest.h"
 #include "ui/AdWnd.h"
@@ -171,6 +173,38 @@ TEST_F(LogoSceneTest, TheLoadStepRoutesTheJavaAnswersAndAsksForTheFlagsWithoutWa
   }
   std::sort(heard.begin(), heard.end());
   EXPECT_EQ(heard, (Strings{"stay", "watched"}));
+}
+
+// The pictures that the visible part of the tree shows, without their pixels.
+void CollectUndecoded(const engine::Node& node, int& shown, Strings& undecoded) {
+  if (!node.isVisible()) return;
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+    if (const engine::Texture* texture = sprite->texture()) {
+      ++shown;
+      if (!texture->hasPixels()) undecoded.push_back(texture->file());
+    }
+  }
+  for (const engine::RefPtr<engine::Node>& child : node.children()) {
+    CollectUndecoded(*child, shown, undecoded);
+  }
+}
+
+// The shipped list loads the first screen: when the menu is first drawn, every picture it shows
+// is decoded, while the windows not shown yet hold only their pictures' sizes.
+TEST_F(LogoSceneTest, TheMenuIsDrawnFromDecodedPicturesAndOtherWindowsWait) {
+  Launch(startup::kAssets, 2);
+  const MainScene* menu = Running<MainScene>();
+  ASSERT_NE(menu, nullptr);
+  int shown = 0;
+  Strings undecoded;
+  CollectUndecoded(*menu, shown, undecoded);
+  EXPECT_GT(shown, 20) << "the stage map and the offer over it";
+  EXPECT_EQ(undecoded, Strings{});
+  for (const char* waiting : {"UI/UnitWnd/panel.png", "UI/PauseWnd/panel.png"}) {
+    const engine::Texture* texture = engine::TextureCache::shared().get(waiting);
+    ASSERT_NE(texture, nullptr) << waiting;
+    EXPECT_FALSE(texture->hasPixels()) << waiting;
+  }
 }
 
 TEST_F(LogoSceneTest, AMissingResourceListStillReachesTheMenu) {

@@ -153,3 +153,57 @@ TEST_F(BroadPhaseTest, RefusesWhatCanTouchNothing) {
 }
 
 }  // namespace
+
+// Tracked things are read again after they moved, turned or changed shapes: steps of small and
+// large moves, a thing losing and regaining its shapes and things leaving, each step checked
+// against every thing tested exactly, as the battle's searches use the grid between moves.
+TEST_F(BroadPhaseTest, TrackedThingsAreFoundWhereTheyStandNow) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> x(0, 720), y(0, 480), nudge(-3, 3), turn(-180, 180);
+  std::vector<Thing*> targets;
+  BroadPhase grid;
+  for (int i = 0; i < 40; ++i) {
+    targets.push_back(Add({x(random), y(random)}, {ColliderBox::Create(Rect(-20, 0, 40, 90))}));
+    EXPECT_TRUE(grid.Track(targets.back()));
+  }
+  EXPECT_FALSE(grid.Track(nullptr));
+  Thing* probe = Add({0, 0}, {ColliderBox::Create(Rect(-30, -30, 60, 60))});
+
+  for (int step = 0; step < 30; ++step) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      Thing* target = targets[i];
+      if (target == nullptr) continue;
+      const bool far = (i + static_cast<size_t>(step)) % 7 == 0;
+      target->setPosition(far ? Vec2(x(random), y(random))
+                              : target->position() + Vec2(nudge(random), nudge(random)));
+      if (i % 5 == 0) target->setRotation(turn(random));
+      if (i % 9 == static_cast<size_t>(step) % 9) {
+        target->ClearCollider();
+      } else if (target->GetCollider().empty()) {
+        target->AddCollider(ColliderCircle::Create({0, 40}, 30).get());
+      }
+      grid.MarkMoved(target->GetID());
+    }
+    if (step % 10 == 9) {  // one leaves
+      const size_t gone = static_cast<size_t>(step) % targets.size();
+      grid.Remove(targets[gone]->GetID());
+      targets[gone] = nullptr;
+    }
+    for (int q = 0; q < 20; ++q) {
+      probe->setPosition({x(random), y(random)});
+      std::vector<int> expected, found;
+      for (const Thing* target : targets) {
+        if (target != nullptr && ColliderShape::ColliderThing(probe, target)) {
+          expected.push_back(target->GetID());
+        }
+      }
+      std::vector<Thing*> candidates;
+      grid.QueryThing(probe, &candidates);
+      for (Thing* candidate : candidates) {
+        if (ColliderShape::ColliderThing(probe, candidate)) found.push_back(candidate->GetID());
+      }
+      EXPECT_EQ(found, expected) << "step " << step << " probe " << q;
+    }
+  }
+  EXPECT_EQ(grid.Size(), targets.size() - 3);
+}

@@ -149,3 +149,25 @@ TEST_F(BulletTest, TheEnemyCampHitsUnitsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The battle's broad phase follows its things: an enemy that was far away when a bullet last
+// looked, then moved into its way, is hit; one moved away is not.
+TEST_F(BulletTest, HitsEnemiesWhereTheyStandNow) {
+  ASSERT_TRUE(Enter());
+  const RefPtr<StandingEnemy> comer = AddEnemy({600, 300});
+  const RefPtr<StandingEnemy> leaver = AddEnemy({200, 100});
+  ASSERT_TRUE(comer && leaver);
+  const RefPtr<Bullet> high = Fire(kNormal, {100, 320});
+  const RefPtr<Bullet> low = Fire(kNormal, {100, 120});
+  ASSERT_TRUE(high && low);
+  step();  // both bullets have searched the field once
+  comer->setPosition({125, 300});
+  leaver->setPosition({200, 400});
+  step(10);
+  EXPECT_EQ(comer->hits, (std::vector<float>{10}));
+  EXPECT_TRUE(leaver->hits.empty());
+}
+
+}  // namespace

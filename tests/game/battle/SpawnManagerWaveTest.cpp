@@ -160,8 +160,9 @@ TEST_F(SpawnManagerWaveTest, ASetThatCanPlaceNothingLogsOnceAndTheBattleGoesOn) 
        {"without enemies", "without lanes", "lane 5", "id 99", "kind 10", "Enemy2/skeleton.xml"}) {
     EXPECT_NE(log.find(reason), std::string::npos) << reason << " in:\n" << log;
   }
-  // One line a set, and one for the HUD's preview of the coming kind 2.
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << "one line a set:\n" << log;
+  // One line a set, one for the scene's preload of the stage's kinds and one for the HUD's
+  // preview of the coming kind 2.
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 8) << "one line a set:\n" << log;
   EXPECT_TRUE(spawner().IsSpawnOver());
   EXPECT_EQ(battle().GetGameState(), GameScene::s_nStateWin);
 }

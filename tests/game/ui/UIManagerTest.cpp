@@ -11,8 +11,10 @@
 #include "engine/io/FileReader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/ui/WndTest.h"
+#include "ui/BattleWnd.h"
 #include "ui/UnitWnd.h"
 
 namespace {
@@ -78,6 +80,38 @@ TEST_F(UIManagerTest, TheShippedLayoutsLoad) {
     ASSERT_TRUE(root) << file;
     EXPECT_EQ(root->name(), kind.name);
   }
+}
+
+// Start-up makes every window, but a window's pictures are decoded only when it is first shown;
+// the battle HUD's first show brings those of the windows that open over a battle with it.
+TEST_F(UIManagerTest, APreloadedWindowDecodesItsPicturesAtItsFirstShow) {
+  engine::FileReader::shared().setSearchPaths({wndtest::kAssets});
+  engine::TextureCache& textures = engine::TextureCache::shared();
+  textures.removeAll();
+  for (int type = 0; type <= 15; ++type) ui().PreloadWnd(type);
+  const auto decoded = [&textures](const char* file) {
+    const engine::Texture* texture = textures.get(file);
+    return texture != nullptr && texture->hasPixels();
+  };
+  const char* const unitPanel = "UI/UnitWnd/panel.png";
+  const char* const overBattle[] = {"UI/PauseWnd/panel.png", "UI/ResultWnd/panel.png",
+                                    "UI/UnlockUnitWnd/panel.png", "UI/BattleWnd/card.png"};
+  ASSERT_NE(textures.get(unitPanel), nullptr);
+  EXPECT_EQ(textures.get(unitPanel)->size(), engine::Size(700, 450)) << "sized from its file";
+  for (const char* file : {unitPanel, "UI/ItemWnd/panel.png", overBattle[0], overBattle[3]}) {
+    EXPECT_FALSE(decoded(file)) << file;
+  }
+
+  ui().SetCanvas(canvas_.get());
+  ui().ShowWndByType(UnitWnd::s_nWndType);
+  EXPECT_TRUE(decoded(unitPanel));
+  ASSERT_NE(Attached(*canvas_, UnitWnd::s_nWndType), nullptr);
+  EXPECT_TRUE(Attached(*canvas_, UnitWnd::s_nWndType)->GetPendingArt().empty());
+  EXPECT_FALSE(decoded("UI/ItemWnd/panel.png"));
+  ui().ShowWndByType(BattleWnd::s_nWndType);
+  for (const char* file : overBattle) EXPECT_TRUE(decoded(file)) << file;
+  EXPECT_FALSE(decoded("UI/ItemWnd/panel.png")) << "not shown yet";
+  textures.removeAll();
 }
 
 TEST_F(UIManagerTest, ShowingAShownWindowShowsItAgainUnderTheSameId) {

@@ -58,7 +58,8 @@ class Armature : public Node {
 
   // The name the armature has in its skeleton file.
   const std::string& armatureName() const;
-  // The node of a bone; non-owning, null when the skeleton has no such bone.
+  // The node of a bone; non-owning, null when the skeleton has no such bone. From the first call
+  // on, the bones are posed at every update, so the node always stands as the animation does.
   Node* bone(const std::string& boneName) const;
 
   // Listeners are called from the armature's update, in the order they were added, and may
@@ -75,6 +76,8 @@ class Armature : public Node {
   bool init() override;
   void onEnter() override;
   void update(float dt) override;
+  // Poses the bones before they are drawn.
+  void visit(Renderer& renderer, const AffineTransform& parentWorld) override;
 
  private:
   friend class ArmatureFactory;
@@ -84,13 +87,20 @@ class Armature : public Node {
   Armature(std::shared_ptr<const armature::SkeletonSet> set, const armature::ArmatureData& data);
   ~Armature() override;
 
-  void applyPose();
+  // Until someone asks for a bone, the pose is worked out only when the bones are drawn or a new
+  // play fades from it: a battle run headless never needs most of them.
+  void applyPose() const;
+  void settlePose() const {
+    if (poseDirty_) applyPose();
+  }
 
   std::shared_ptr<const armature::SkeletonSet> set_;
   const armature::ArmatureData& data_;
-  std::vector<RefPtr<Node>> bones_;                 // in the data's bone order
-  std::vector<const armature::BoneTrack*> tracks_;  // per bone, null when the animation has none
-  std::vector<armature::BoneTransform> pose_;       // as last applied
+  std::vector<RefPtr<Node>> bones_;                    // in the data's bone order
+  std::vector<const armature::BoneTrack*> tracks_;     // per bone, null when the animation has none
+  mutable std::vector<armature::BoneTransform> pose_;  // as last applied
+  mutable bool poseDirty_ = false;                     // the clock or the fade moved since
+  mutable bool posedEachUpdate_ = false;               // a bone node was handed out
   std::vector<armature::BoneTransform> fadeFrom_;
   std::unique_ptr<armature::AnimationClock> clock_;  // null before the first play
   std::string currentAnimation_;

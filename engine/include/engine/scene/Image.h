@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -20,6 +21,9 @@ class Image {
   static std::optional<Image> decode(const std::vector<uint8_t>& bytes);
   // Readies the decoders (loading them is not thread-safe); decode() does it on first use too.
   static void prepareDecoding();
+  // The width and height in a PNG's header, read without decoding the pixels; nullopt for
+  // bytes that do not start as a PNG.
+  static std::optional<std::pair<int, int>> pngSize(const std::vector<uint8_t>& bytes);
 
   int width() const { return width_; }
   int height() const { return height_; }

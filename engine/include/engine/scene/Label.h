@@ -1,5 +1,7 @@
 // scene: Label, a line (or lines) of TrueType text drawn as one texture, with an optional
-// outline. The text is rendered again only when the text, font or outline changes.
+// outline. The text is rendered again only when the text, font or outline changes. While the
+// frame loop has no renderer (a headless run), a single line is only measured, and rendered
+// once it is drawn or its texture is asked for: a counter that changes every frame costs little.
 #pragma once
 
 #include <memory>
@@ -19,6 +21,9 @@ class Label : public Node {
   static RefPtr<Label> create(const std::string& text, const std::string& fontFile, float fontSize);
 
   bool init() override;
+  // A label of the same text, font, colours and outline that shares this one's rendered text,
+  // so that nothing is rendered again; its node state (position, scale...) is a fresh label's.
+  RefPtr<Label> clone() const;
 
   const std::string& string() const { return text_; }
   void setString(const std::string& text);
@@ -36,7 +41,7 @@ class Label : public Node {
   int outlineWidth() const { return outlineWidth_; }
 
   // Non-owning; null while the text is empty.
-  Texture* texture() const { return texture_.get(); }
+  Texture* texture() const;
 
   void draw(Renderer& renderer, const AffineTransform& world) override;
 
@@ -45,6 +50,8 @@ class Label : public Node {
   ~Label() override;
 
  private:
+  // Measures a single line, or renders at once what cannot be measured.
+  void refresh();
   void render();
 
   std::string text_;
@@ -55,6 +62,7 @@ class Label : public Node {
   Color4B outlineColor_{0, 0, 0, 255};
   int outlineWidth_ = 0;
   RefPtr<Texture> texture_;
+  bool rendered_ = true;  // texture_ shows the text as it stands
 };
 
 }  // namespace engine

@@ -44,6 +44,12 @@ class Node : public Ref {
   // A snapshot in child order (local z-order, then order of arrival): the tree may be changed
   // while the snapshot is walked.
   std::vector<RefPtr<Node>> children() const;
+  // The children in the same order without a copy: valid only while nothing changes the tree,
+  // for walks that call no code of the nodes.
+  const std::vector<RefPtr<Node>>& orderedChildren() const {
+    sortChildren();
+    return children_;
+  }
   size_t childCount() const { return children_.size(); }
   Node* childByTag(int tag) const;
   Node* childByName(const std::string& name) const;
@@ -69,6 +75,7 @@ class Node : public Ref {
   void setPosition(Vec2 position) {
     position_ = position;
     transformDirty_ = true;
+    onPlacementChanged();
   }
   void setPosition(float x, float y) { setPosition({x, y}); }
   Vec2 anchorPoint() const { return anchor_; }
@@ -101,6 +108,7 @@ class Node : public Ref {
   void setRotation(float degrees) {
     rotation_ = degrees;
     transformDirty_ = true;
+    onPlacementChanged();
   }
 
   // Worked out again only after a change of position, anchor, size, scale or rotation.
@@ -184,6 +192,10 @@ class Node : public Ref {
  protected:
   Node() = default;
   ~Node() override;
+
+  // Told after each change of position or rotation, so that a node kept in an index of places
+  // can have its entry looked at again.
+  virtual void onPlacementChanged() {}
 
  private:
   void sortChildren() const;

@@ -1,5 +1,7 @@
 // scene: TextureCache, the engine's textures by file name, so that an image file is read and
-// decoded once however many sprites show it.
+// decoded once however many sprites show it. What is built long before it is shown (the windows
+// a game makes at start-up) can be built under a Deferral: its textures then have their sizes
+// but not yet their pixels, which load() decodes on worker threads when they are wanted.
 #pragma once
 
 #include <memory>
@@ -25,12 +27,17 @@ class TextureCache {
   // Caches an image made in memory under a name, replacing what the name held, and keeps it
   // through scene changes (until remove()); false when the image is empty.
   bool add(const std::string& name, Image image);
-  // Loads ahead of use and keeps the texture through scene changes (until remove()); false
-  // when add() would give null.
+  // Loads ahead of use, pixels included, and keeps the texture through scene changes (until
+  // remove()); false when add() would give null.
   bool preload(const std::string& file);
+  // Decodes the pixels of those cached textures of these files that have none, on worker
+  // threads, and waits for them. A file that can no longer be decoded is warned about by name
+  // and its texture draws nothing.
+  void load(const std::vector<std::string>& files);
   // Starts decoding image files on worker threads, ahead of their add(): that call then takes
   // the decoded image (waiting for it if need be) instead of decoding it itself, and caches and
-  // reports exactly as it would have. Files already cached or missing are skipped.
+  // reports exactly as it would have. Files already cached or missing are skipped; nothing
+  // happens while a Deferral lives.
   void prefetch(const std::vector<std::string>& files);
   // Drops what prefetch() holds of these files and no add() took.
   void cancelPrefetch(const std::vector<std::string>& files);
@@ -46,13 +53,35 @@ class TextureCache {
   void removeUnused();
   size_t size() const { return textures_.size(); }
 
+  // While one lives, add() of a PNG file that is neither cached nor prefetched makes a texture
+  // of the file's size without decoding it; its pixels come with load(), or are decoded on
+  // their first use. Files that are not PNGs, missing or unreadable are handled as add()
+  // always does. Deferrals may nest; each records every file added while it lives.
+  class Deferral {
+   public:
+    Deferral();
+    ~Deferral();
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+    // The files added while this lived whose textures have no pixels, in the order of their
+    // first add(); what load() wants to make them whole.
+    const std::vector<std::string>& pending() const { return pending_; }
+
+   private:
+    friend class TextureCache;
+    std::vector<std::string> pending_;
+  };
+
  private:
   TextureCache();
   ~TextureCache();
+  // Records a file whose texture has no pixels in every live deferral.
+  void notePending(const Texture& texture, const std::string& file);
 
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
   std::unordered_set<std::string> kept_;  // names that removeUnused() leaves alone
   std::unique_ptr<ImagePrefetch> prefetch_;
+  std::vector<Deferral*> deferrals_;  // those alive, innermost last
 };
 
 }  // namespace engine

@@ -1,0 +1,77 @@
+// A whole autoplayed stage in this process, headless (no renderer, null audio) as the player's
+// `--autoplay --headless` runs it: start-up, the battle the built-in player fights, the result.
+// "battle_x" is game time over the main thread's CPU time of the battle frames, "run_x" the same
+// for every frame from launch to the end (less what worker threads decode meanwhile); "frames"
+// counts the battle's frames. Thread CPU time keeps other load on the machine out of the ratio.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameScene.h"
+#include "autoplay/AutoPlay.h"
+#include "engine/base/Random.h"
+#include "support/GameStart.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kSeed = 7;
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_AutoplayStage(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  engine::AudioEngine::setShared(std::make_unique<engine::NullAudioEngine>());
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::tmpfile(), std::fclose);
+  double battleSeconds = 0, runSeconds = 0;
+  long battleFrames = 0, runFrames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::ResetGame();
+    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    engine::FileReader::shared().setSearchPaths({VARNOK_BENCH_ASSETS});
+    engine::Random::shared().seed(kSeed);
+    engine::Core& core = engine::Core::instance();
+    core.setRenderer(nullptr);
+    engine::Application* game = VarnokAppInit();
+    sAutoPlayPlan plan;
+    plan.stage = stage;
+    AutoPlay autoplay(*game, plan, sink.get());
+    state.ResumeTiming();
+    if (!autoplay.launched()) {
+      state.SkipWithError("the built-in player does not start");
+      break;
+    }
+    for (int frame = 0; frame < AutoPlay::s_nFrameLimit && !core.hasEnded(); ++frame) {
+      const bool inBattle = dynamic_cast<GameScene*>(core.runningScene()) != nullptr;
+      const double start = ThreadSeconds();
+      core.step(kFrame);
+      const double took = ThreadSeconds() - start;
+      runSeconds += took;
+      ++runFrames;
+      if (inBattle) {
+        battleSeconds += took;
+        ++battleFrames;
+      }
+    }
+    if (autoplay.failed()) state.SkipWithError("the stage could not be played");
+  }
+  bench::ResetGame();
+  engine::SettingsStore::setShared(nullptr);
+  engine::AudioEngine::setShared(nullptr);
+  const double iterations = static_cast<double>(state.iterations());
+  if (iterations == 0 || battleSeconds <= 0 || runSeconds <= 0) return;
+  state.counters["frames"] = static_cast<double>(battleFrames) / iterations;
+  state.counters["battle_x"] = static_cast<double>(battleFrames) * kFrame / battleSeconds;
+  state.counters["run_x"] = static_cast<double>(runFrames) * kFrame / runSeconds;
+}
+BENCHMARK(BM_AutoplayStage)->Arg(1)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+
+}  // namespace
