@@ -24,7 +24,8 @@ cores="${VARNOK_FUZZ_CORES:-5}"
 slice="${VARNOK_FUZZ_SLICE:-2000000}"
 if ! [[ "$runs" =~ ^[0-9]+$ && "$seconds" =~ ^[0-9]+$ && "$slice" =~ ^[1-9][0-9]*$ &&
   "$cores" =~ ^[1-9][0-9]*$ ]]; then
-  echo "fuzz/run.sh: runs, seconds, VARNOK_FUZZ_SLICE and VARNOK_FUZZ_CORES take whole numbers" >&2
+  echo "fuzz/run.sh: runs and seconds take whole numbers," \
+    "VARNOK_FUZZ_SLICE and VARNOK_FUZZ_CORES numbers from 1" >&2
   exit 2
 fi
 
@@ -32,7 +33,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVARNOK_FUZZ=ON \
   -DVARNOK_BUILD_TESTS=OFF -DVARNOK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$cores" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" --parallel 3 --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/crashes" "$build/logs"
 rm -f "$build/logs/"*.log
