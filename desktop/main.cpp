@@ -19,7 +19,6 @@
 #include "StageShortcut.h"
 #include "app/AppInit.h"
 #include "autoplay/AutoPlay.h"
-#include "bridge/HttpManager.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileReader.h"
 #include "journal/DataDigest.h"
@@ -202,9 +201,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options->demo) return playDemo(*parsed.options);
-  if (parsed.options->configPort) {
-    HttpManager::GetInstance()->SetServer("127.0.0.1", *parsed.options->configPort);
-  }
+  if (parsed.options->configPort) VarnokSetConfigPort(*parsed.options->configPort);
   varnok::PlayerOptions options = *parsed.options;
   std::optional<sJournal> replay;
   std::optional<sJournal> killed;

@@ -65,9 +65,9 @@ int FuzzArmature(const uint8_t* data, size_t size) {
   engine::ArmatureFactory& factory = engine::ArmatureFactory::shared();
   const bool loaded = factory.loadData("fuzz", "fuzz/skeleton.xml", "fuzz/texture.xml");
   FUZZ_CHECK(factory.hasData("fuzz") == loaded);
-  // Building needs an armature's name; the skeleton's own names are unknown here, so an unknown
-  // one must give null whatever was loaded.
-  FUZZ_CHECK(!factory.build("\x01 no such armature", "fuzz"));
+  // Building needs an armature's name; the skeleton's own names are unknown here, so one that no
+  // skeleton can hold (the file ends at its first 0 byte) must give null whatever was loaded.
+  FUZZ_CHECK(!factory.build(std::string("\0 no such armature", 18), "fuzz"));
   factory.removeAllData();
   engine::TextureCache::shared().removeAll();
   reader.clearOverlay();

@@ -2,6 +2,7 @@
 // so that the ordinary test run covers them without clang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,7 +17,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using Target = int (*)(const uint8_t*, size_t);
 
+// A small corpus has each seed mutated this often; a large one (found by the fuzzer and
+// merged) shares about kMutationsPerCorpus among its seeds, at least kMinMutationsPerSeed each.
 constexpr int kMutationsPerSeed = 500;
+constexpr int kMutationsPerCorpus = 5000;
+constexpr int kMinMutationsPerSeed = 5;
 
 std::vector<Bytes> Seeds(const std::string& corpus) {
   std::vector<Bytes> seeds;
@@ -58,12 +63,15 @@ Bytes Mutate(Bytes bytes, std::mt19937& random) {
 // The number of inputs run.
 int Replay(const std::string& corpus, Target target) {
   const std::vector<Bytes> seeds = Seeds(corpus);
+  if (seeds.empty()) return 0;
+  const int mutations = std::clamp(kMutationsPerCorpus / static_cast<int>(seeds.size()),
+                                   kMinMutationsPerSeed, kMutationsPerSeed);
   std::mt19937 random(20240611);
   int runs = 0;
   for (const Bytes& seed : seeds) {
     target(seed.data(), seed.size());
     ++runs;
-    for (int i = 0; i < kMutationsPerSeed; ++i) {
+    for (int i = 0; i < mutations; ++i) {
       const Bytes input = Mutate(seed, random);
       target(input.data(), input.size());
       ++runs;

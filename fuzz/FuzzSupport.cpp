@@ -1,5 +1,18 @@
 #include "FuzzTargets.h"
 
+#include "engine/io/SettingsStore.h"
+
+engine::SettingsStore& EmptySettingsStore() {
+  static const bool s_inMemory = [] {
+    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
+    return true;
+  }();
+  (void)s_inMemory;
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  FUZZ_CHECK(store.removeAll());
+  return store;
+}
+
 std::vector<std::string> SplitAtNul(const uint8_t* data, size_t size, size_t parts) {
   std::vector<std::string> texts(parts);
   size_t part = 0;

@@ -33,6 +33,14 @@ int FuzzResourceList(const uint8_t* data, size_t size);
 // The bytes as the body of a status-200 answer of the configuration server.
 int FuzzRemoteAnswer(const uint8_t* data, size_t size);
 
+namespace engine {
+class SettingsStore;
+}  // namespace engine
+
+// The shared settings store, in memory and emptied: each input starts from no stored values, so
+// it replays alone and nothing piles up across runs.
+engine::SettingsStore& EmptySettingsStore();
+
 // The bytes cut at 0 bytes into `parts` texts (absent ones empty); a 0 byte after the last part
 // ends the input.
 std::vector<std::string> SplitAtNul(const uint8_t* data, size_t size, size_t parts);

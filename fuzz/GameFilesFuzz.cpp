@@ -17,13 +17,11 @@
 
 namespace {
 
-void UseMemoryStore() {
-  static const bool s_ready = [] {
-    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
-    engine::AudioEngine::setShared(std::make_unique<engine::NullAudioEngine>());
-    return true;
-  }();
-  (void)s_ready;
+// An empty store and a fresh silent audio engine: no value, music or recorded request of an
+// earlier input reaches this one.
+void UseFreshState() {
+  EmptySettingsStore();
+  engine::AudioEngine::setShared(std::make_unique<engine::NullAudioEngine>());
 }
 
 void HoldFile(const char* path, const uint8_t* data, size_t size) {
@@ -33,7 +31,7 @@ void HoldFile(const char* path, const uint8_t* data, size_t size) {
 }  // namespace
 
 int FuzzSoundTable(const uint8_t* data, size_t size) {
-  UseMemoryStore();
+  UseFreshState();
   HoldFile(SoundManager::kConfigPath, data, size);
   SoundManager::ResetForTest();
   SoundManager* sounds = SoundManager::GetInstance();
@@ -51,7 +49,7 @@ int FuzzSoundTable(const uint8_t* data, size_t size) {
 }
 
 int FuzzResourceList(const uint8_t* data, size_t size) {
-  UseMemoryStore();
+  UseFreshState();
   engine::Core::reset();
   HoldFile(LogoScene::s_szResList, data, size);
   {
@@ -67,7 +65,7 @@ int FuzzResourceList(const uint8_t* data, size_t size) {
 }
 
 int FuzzRemoteAnswer(const uint8_t* data, size_t size) {
-  UseMemoryStore();
+  UseFreshState();
   engine::HttpResponse response;
   response.succeeded = true;
   response.statusCode = 200;
@@ -86,11 +84,12 @@ int FuzzRemoteAnswer(const uint8_t* data, size_t size) {
   engine::Core::reset();
   HttpManager::ResetForTest();
   HttpManager* manager = HttpManager::GetInstance();
-  // Flags stored by earlier inputs may remain; those of this answer replace them.
   FUZZ_CHECK(manager->OnResponse(response) == !flags.empty());
   for (std::size_t i = 0; i < flags.size(); ++i) {
     FUZZ_CHECK(manager->GetStringFlag(static_cast<int>(i)) == flags[i]);
   }
+  // Only a stored answer's own stop switch ends the game.
+  FUZZ_CHECK(engine::Core::instance().hasEnded() == (!flags.empty() && flags[0] == "1"));
   engine::Core::reset();
   return 0;
 }

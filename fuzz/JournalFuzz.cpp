@@ -17,6 +17,9 @@ int FuzzJournal(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < journal.digests.size(); ++i) {
     FUZZ_CHECK(journal.digests[i - 1].frame <= journal.digests[i].frame);
   }
+  for (size_t i = 1; i < journal.storeWrites.size(); ++i) {
+    FUZZ_CHECK(journal.storeWrites[i - 1] <= journal.storeWrites[i]);
+  }
   // What was read writes out as a journal that reads back to the same inputs.
   std::string text = FormatJournalHeader(journal);
   for (const sJournalInput& input : journal.inputs) text += FormatJournalInput(input);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,24 +45,18 @@ struct Snapshot {
 }  // namespace
 
 int FuzzSaveData(const uint8_t* data, size_t size) {
-  static const bool s_storeReady = [] {
-    engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
-    return true;
-  }();
-  (void)s_storeReady;
-  engine::SettingsStore& store = engine::SettingsStore::shared();
   if (size == 0) return 0;
+  // Damaged copies kept aside would otherwise pile up across runs.
+  engine::SettingsStore& store = EmptySettingsStore();
   const uint8_t sealMask = data[0];
+  std::vector<uint8_t> stored[3];
   size_t at = 1;
-  for (int part = 0; part < 3; ++part) {
-    if (size - at < 2) {
-      store.remove(kKeys[part]);
-      continue;
-    }
+  for (int part = 0; part < 3 && size - at >= 2; ++part) {
     const size_t length = std::min<size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
     std::vector<uint8_t> bytes(data + at + 2, data + at + 2 + length);
     at += 2 + length;
-    store.setBlob(kKeys[part], (sealMask >> part) & 1 ? Seal(bytes) : bytes);
+    stored[part] = (sealMask >> part) & 1 ? Seal(bytes) : bytes;
+    FUZZ_CHECK(store.setBlob(kKeys[part], stored[part]));
   }
 
   SaveDataCenter::ResetForTest();
@@ -73,6 +68,11 @@ int FuzzSaveData(const uint8_t* data, size_t size) {
   FUZZ_CHECK(units <= static_cast<size_t>(SaveDataCenter::kMaxUnitCount));
   const Snapshot loaded = Snapshot::Take();
   for (int stars : loaded.stars) FUZZ_CHECK(stars >= 0 && stars <= 3);
+  // A value refused at load is kept aside byte for byte.
+  for (int part = 0; part < 3; ++part) {
+    const std::string aside = std::string(kKeys[part]) + SaveDataCenter::kDamagedSuffix;
+    if (store.contains(aside)) FUZZ_CHECK(store.getBlob(aside) == stored[part]);
+  }
 
   // Whatever was accepted is now stored; a restart must read back the same progress.
   FUZZ_CHECK(center->SaveUnitData());

@@ -38,6 +38,10 @@ bool Start(const std::string& assets, const std::string& dataDir) {
   return true;
 }
 
+bool SetConfigPort(int port) {
+  return s_pApp == nullptr && VarnokSetConfigPort(port);
+}
+
 bool Step(int frames) {
   engine::Core& core = engine::Core::instance();
   if (s_pApp == nullptr || frames < 0 || core.hasEnded()) return false;

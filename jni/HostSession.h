@@ -16,6 +16,10 @@ namespace varnok::host {
 // calls the initialisation hook and launches the application. False when the library was
 // started already, a directory is empty, or the application did not launch.
 bool Start(const std::string& assets, const std::string& dataDir);
+// Before Start(): the remote configuration is asked of 127.0.0.1:`port` instead of the build's
+// server (VarnokSetConfigPort). False, changing nothing, once started or for a port outside 1 to
+// 65535.
+bool SetConfigPort(int port);
 // Runs `frames` frames of the fixed step. False when the library has not started, `frames` is
 // negative, or the application has ended (then no frame runs).
 bool Step(int frames);

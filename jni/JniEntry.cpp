@@ -39,6 +39,12 @@ extern "C" JNIEXPORT jboolean JNICALL VARNOK_JNI_ACTIVITY(nativeStart)(JNIEnv* e
   return varnok::host::Start(ToString(env, assets), ToString(env, dataDir)) ? JNI_TRUE : JNI_FALSE;
 }
 
+extern "C" JNIEXPORT jboolean JNICALL VARNOK_JNI_ACTIVITY(nativeSetConfigPort)(JNIEnv* /*env*/,
+                                                                               jclass /*type*/,
+                                                                               jint port) {
+  return varnok::host::SetConfigPort(port) ? JNI_TRUE : JNI_FALSE;
+}
+
 extern "C" JNIEXPORT jboolean JNICALL VARNOK_JNI_ACTIVITY(nativeStep)(JNIEnv* /*env*/,
                                                                       jclass /*type*/,
                                                                       jint frames) {

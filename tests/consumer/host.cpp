@@ -1,7 +1,10 @@
 // A host of the installed library: starts the game without a window or sound on the installed
-// assets, keeps its settings in the folder given as the one argument, and runs frames until the
-// menu is up. Exit code 0 when it got there, 1 when it did not, 2 for a bad command line.
+// assets, keeps its settings in the folder given as the first argument, asks the remote
+// configuration of 127.0.0.1 on the port given as the optional second one (instead of the build's
+// server), and runs frames until the menu is up. Exit code 0 when it got there, 1 when it did
+// not, 2 for a bad command line.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppInit.h"
@@ -29,9 +32,20 @@ int FramesToMenu(engine::Core& core) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: varnok_host DATA_DIR\n");
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: varnok_host DATA_DIR [CONFIG_PORT]\n");
     return 2;
+  }
+  if (argc == 3) {
+    char* end = nullptr;
+    const long port = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || port > 65535 ||
+        !VarnokSetConfigPort(static_cast<int>(port))) {
+      std::fprintf(stderr,
+                   "varnok_host: CONFIG_PORT takes a port number from 1 to 65535, not '%s'\n",
+                   argv[2]);
+      return 2;
+    }
   }
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution({720, 480}, engine::ResolutionPolicy::ExactFit);

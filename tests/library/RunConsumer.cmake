@@ -1,8 +1,10 @@
 # cmake -DBUILD_DIR=<build> -DCONSUMER_SOURCE=<tests/consumer> -DWORK_DIR=<dir> -DGENERATOR=<g>
-#       -DDESKTOP_SOURCE=<desktop/> [-DFLAGS=<compiler and linker flags>] -P RunConsumer.cmake
+#       -DDESKTOP_SOURCE=<desktop/> -DCLOSED_PORT_RUN=<varnok_closed_port_run>
+#       [-DFLAGS=<compiler and linker flags>] -P RunConsumer.cmake
 # Installs the build into WORK_DIR/prefix and builds and runs the consumer against it, once
 # through find_package(Varnok) and once through varnok.pc. The first way also builds the desktop
-# player from DESKTOP_SOURCE against the installed tree and plays a few frames headless.
+# player from DESKTOP_SOURCE against the installed tree and plays a few frames headless. Both
+# programs run under CLOSED_PORT_RUN, with its closed loopback port as the configuration port.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
@@ -35,7 +37,8 @@ foreach(way IN ITEMS cmake pkgconfig)
       "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" ${found})
   run("building the consumer (${way})" ${CMAKE_COMMAND} --build ${build} --parallel 5)
   file(MAKE_DIRECTORY ${WORK_DIR}/data-${way})
-  run("running the consumer (${way})" ${build}/varnok_host ${WORK_DIR}/data-${way})
+  run("running the consumer (${way})" ${CLOSED_PORT_RUN} ${build}/varnok_host
+      ${WORK_DIR}/data-${way} @PORT@)
   if(NOT EXISTS ${WORK_DIR}/data-${way}/settings.db)
     message(FATAL_ERROR "the consumer (${way}) stored no settings in ${WORK_DIR}/data-${way}")
   endif()
@@ -43,8 +46,9 @@ endforeach()
 
 set(playerData ${WORK_DIR}/data-player)
 file(MAKE_DIRECTORY ${playerData})
-run("playing the player built from the installed tree" ${WORK_DIR}/build-cmake/varnok
-    --headless --frames 30 --data-dir ${playerData})
+run("playing the player built from the installed tree" ${CLOSED_PORT_RUN}
+    ${WORK_DIR}/build-cmake/varnok --headless --frames 30 --data-dir ${playerData}
+    --config-port @PORT@)
 if(NOT EXISTS ${playerData}/settings.db)
   message(FATAL_ERROR "the player built from the installed tree stored no settings")
 endif()

@@ -530,6 +530,20 @@ bool SettingsStore::remove(const std::string& key) {
   return write(erase_.get(), key, [](sqlite3_stmt*) { return SQLITE_OK; });
 }
 
+bool SettingsStore::removeAll() {
+  if (beforeWrite_) {
+    for (const SettingsEntry& entry : entries()) beforeWrite_(entry.key);
+  }
+  bool done = db_ && writable();
+  if (done) {
+    const int code = sqlite3_exec(db_.get(), "DELETE FROM settings", nullptr, nullptr, nullptr);
+    done = code == SQLITE_OK;
+    if (!done) logSqlite("remove all", code, db_.get());
+  }
+  if (!done && transactionDepth_ > 0) transactionFailed_ = true;
+  return done;
+}
+
 bool SettingsStore::transaction(const std::function<bool()>& writes) {
   sqlite3* db = db_.get();
   if (db == nullptr) return false;

@@ -482,6 +482,32 @@ TEST(SettingsStore, WritesWhileAnotherProcessHoldsTheLockAreRefused) {
   EXPECT_EQ(store->getInt("gold"), 4);
 }
 
+// All values go in one write, or none: a transaction that gives up and a write lock held
+// elsewhere both leave every value, and the emptied file reopens empty.
+TEST(SettingsStore, RemoveAllEmptiesTheStoreInOneWrite) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  engine::testing::LockHolder other(file);
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file, 50);
+  for (const Case& c : everyKind()) ASSERT_TRUE(put(*store, c.name, c.value));
+  const std::size_t all = everyKind().size();
+
+  EXPECT_FALSE(store->transaction([&] { return !store->removeAll(); }));
+  EXPECT_EQ(store->entries().size(), all);
+  ASSERT_TRUE(other.hold());
+  EXPECT_FALSE(store->removeAll());
+  EXPECT_EQ(store->entries().size(), all);
+  other.release();
+
+  EXPECT_TRUE(store->removeAll());
+  EXPECT_TRUE(store->entries().empty());
+  EXPECT_TRUE(store->removeAll());
+  store = SettingsStore::open(file);
+  EXPECT_TRUE(store->entries().empty());
+  EXPECT_TRUE(store->setInt("gold", 1));
+  EXPECT_EQ(store->getInt("gold"), 1);
+}
+
 TEST(SettingsStore, SharedStoreIsInMemoryUntilReplaced) {
   TestFolder folder;
   const std::string file = folder.path("settings.db");
@@ -536,7 +562,10 @@ TEST(SettingsStore, TheHookHearsEveryWriteBeforeItIsMade) {
   ASSERT_TRUE(store->setString("a", "1"));
   EXPECT_EQ(store->getInt("b"), 0);
   ASSERT_TRUE(store->transaction([&] { return store->setInt("b", 2) && store->remove("a"); }));
-  EXPECT_EQ(heard, (std::vector<std::string>{"a=none", "b=1", "a=1"}));
+  ASSERT_TRUE(store->setString("c", "3"));
+  ASSERT_TRUE(store->removeAll());
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a=none", "b=1", "a=1", "c=none", "b=none", "c=none"}));
 }
 
 }  // namespace

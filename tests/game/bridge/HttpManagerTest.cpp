@@ -10,6 +10,7 @@
 
 #include "BridgeTest.h"
 #include "BuildSettings.h"
+#include "app/AppInit.h"
 #include "engine/core/Core.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
@@ -97,6 +98,17 @@ TEST_F(HttpManagerTest, TheRequestIsAnEmptyPostWithTheAppKeyAndChannel) {
   EXPECT_EQ(HttpManager::RequestUrl("example.org", HttpManager::s_nServerPort),
             std::string("http://example.org:3333/quorlan/login.php?appkey=") + build::kAppKey +
                 "&channel=" + build::kChannel);
+}
+
+// The host's option points the start-up request at 127.0.0.1 on the port given.
+TEST_F(HttpManagerTest, TheHostsConfigPortOptionSendsTheStartUpRequestThere) {
+  for (int port : {0, -1, 65536}) EXPECT_FALSE(VarnokSetConfigPort(port)) << port;
+  m_server.Answer(httpAnswer(200, "0,42"));
+  ASSERT_TRUE(VarnokSetConfigPort(m_server.Server().port()));
+  ASSERT_TRUE(Http().Create());
+  StepUntil([] { return Http().GetIntFlag(1) == 42; });
+  EXPECT_EQ(Http().GetIntFlag(1), 42);
+  EXPECT_EQ(m_server.Server().received().size(), 1u);
 }
 
 TEST_F(HttpManagerTest, OnlyALoneOneInFlagZeroEndsTheGame) {

@@ -102,6 +102,9 @@ class SettingsStore {
   bool setEntry(const SettingsEntry& entry);
   // False when the write failed; removing an absent key succeeds.
   bool remove(const std::string& key);
+  // Removes every value in one write: all are gone or, on false, none is. The write hook hears
+  // each key that was there.
+  bool removeAll();
 
   // Runs `writes` as one transaction: every write made inside lands, or none does. `writes`
   // returns false to give up. Once one write inside has failed, the later ones are refused too.

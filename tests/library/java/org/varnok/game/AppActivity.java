@@ -1,6 +1,9 @@
 package org.varnok.game;
 
 import java.io.IOException;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.net.Socket;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -42,6 +45,8 @@ public final class AppActivity {
     quitCalls.add(which);
   }
 
+  static native boolean nativeSetConfigPort(int port);
+
   static native boolean nativeStart(String assets, String dataDir);
 
   static native boolean nativeStep(int frames);
@@ -71,8 +76,11 @@ public final class AppActivity {
       System.exit(2);
     }
     Path data = Files.createTempDirectory("varnok-activity");
-    try {
-      run(args[0], data);
+    // A loopback port bound and never listening refuses every connection while the run lasts:
+    // the remote configuration is asked there, never of whatever listens on the shipped port.
+    try (Socket closedPort = new Socket()) {
+      closedPort.bind(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0));
+      run(args[0], data, closedPort.getLocalPort());
     } finally {
       try (Stream<Path> files = Files.walk(data)) {
         files.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
@@ -85,7 +93,7 @@ public final class AppActivity {
     System.out.println("AppActivity: every check held");
   }
 
-  private static void run(String assets, Path data) {
+  private static void run(String assets, Path data, int configPort) {
     System.loadLibrary("varnok");
 
     // Found by their exported names: nothing was bound yet. Answers nobody waits for are dropped.
@@ -93,9 +101,13 @@ public final class AppActivity {
     AdManager.onPlayVideoResult(true);
     check(!nativeStep(1), "a frame ran before the start");
 
+    check(!nativeSetConfigPort(0), "took configuration port 0");
+    check(!nativeSetConfigPort(65536), "took configuration port 65536");
+    check(nativeSetConfigPort(configPort), "refused configuration port " + configPort);
     check(!nativeStart(assets, ""), "started without a data folder");
     check(nativeStart(assets, data.toString()), "start-up failed");
     check(!nativeStart(assets, data.toString()), "started twice");
+    check(!nativeSetConfigPort(configPort), "took a configuration port after the start");
     check(nativeStep(START_FRAMES), "the application ended during start-up");
     check(Files.exists(data.resolve("settings.db")), "no settings database in the data folder");
     check(!nativeStep(-1), "a negative frame count was taken");
