@@ -68,21 +68,28 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::open(std::shared_ptr<const std::vect
   if (points <= 0 || !bytes || bytes->empty() || !ttfReady()) return nullptr;
   std::unique_ptr<TrueTypeFont> font(new TrueTypeFont);
   font->bytes_ = std::move(bytes);
-  SDL_RWops* stream =
-      SDL_RWFromConstMem(font->bytes_->data(), static_cast<int>(font->bytes_->size()));
-  font->font_.reset(stream ? TTF_OpenFontRW(stream, 1, points) : nullptr);
-  if (!font->font_) {
+  font->points_ = points;
+  return font->face(0) ? std::move(font) : nullptr;
+}
+
+TTF_Font* TrueTypeFont::face(int outline) {
+  if (const auto found = faces_.find(outline); found != faces_.end()) return found->second.get();
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+  TtfFontHandle opened(stream ? TTF_OpenFontRW(stream, 1, points_) : nullptr);
+  if (!opened) {
     logSdlError("TTF_OpenFontRW");
     return nullptr;
   }
-  return font;
+  TTF_SetFontOutline(opened.get(), outline);
+  return faces_.emplace(outline, std::move(opened)).first->second.get();
 }
 
 SdlSurface TrueTypeFont::renderLayer(const std::string& text, Color4B color, int outline) {
-  TTF_SetFontOutline(font_.get(), outline);
+  TTF_Font* font = face(outline);
+  if (font == nullptr) return nullptr;
   const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
   // Wrap length 0 breaks lines only at '\n'.
-  SdlSurface surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), text.c_str(), sdlColor, 0));
+  SdlSurface surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, 0));
   if (!surface) logSdlError("TTF_RenderUTF8_Blended_Wrapped");
   return surface;
 }
@@ -92,9 +99,11 @@ std::optional<Size> TrueTypeFont::measure(const std::string& text, int outlineWi
   const int outline = outlineWidth > 0 ? outlineWidth : 0;
   std::pair<int, std::string> key(outline, text);
   if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
-  TTF_SetFontOutline(font_.get(), outline);
+  TTF_Font* font = face(outline);
   int width = 0, height = 0;
-  if (TTF_SizeUTF8(font_.get(), text.c_str(), &width, &height) != 0) return std::nullopt;
+  if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) {
+    return std::nullopt;
+  }
   if (measured_.size() >= kMeasuredKept) measured_.clear();
   const Size size{static_cast<float>(width), static_cast<float>(height)};
   measured_.emplace(std::move(key), size);

@@ -35,11 +35,16 @@ class TrueTypeFont {
   TrueTypeFont() = default;
   static std::unique_ptr<TrueTypeFont> open(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                             int points);
+  // The font drawn with an outline `outline` pixels wide (0: none), opened on first use; null
+  // when SDL_ttf cannot open it. SDL_ttf drops a font's rasterised glyphs whenever its outline
+  // width changes, so each width has a font of its own and its glyphs stay cached.
+  TTF_Font* face(int outline);
   SdlSurface renderLayer(const std::string& text, Color4B color, int outline);
 
-  // Declared first: the font reads from these bytes until it is closed.
+  // Declared first: the fonts read from these bytes until they are closed.
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
-  TtfFontHandle font_;
+  int points_ = 0;
+  std::map<int, TtfFontHandle> faces_;
   // Sizes measured lately, by outline width and text: counters show the same few texts again.
   std::map<std::pair<int, std::string>, Size> measured_;
 };
