@@ -1,7 +1,9 @@
 // One frame of a busy battle on the shipped content: 60 enemies walking and striking, 12 units
 // shooting, 300 bullets in flight and 40 coins on the field, with their effects. Every tenth
 // of a second of battle the crowd is topped up (outside the timing) so that each frame carries
-// about the same load. "worst_ms" is the slowest single frame of the run.
+// about the same load. "worst_ms" is the slowest single frame of the run. The crowd walks for a
+// second before the timing starts: it is all put down in one frame, bullets over enemies, and
+// the first frames after that settle hundreds of hits at once, which no battle does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@ using engine::RefPtr;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kTopUpFrames = 6;
+constexpr int kSettleFrames = 60;
 constexpr size_t kEnemies = 60, kUnits = 12, kBullets = 300, kCoins = 40;
 // A stage that is not the guided first one, and the lanes' feet.
 constexpr int kStage = 1;
@@ -69,6 +72,10 @@ class BusyBattle {
     // The crowd is ours alone: no waves.
     m_scene->GetSpawnManager()->EndSpawn();
     TopUp();
+    for (int frame = 1; frame <= kSettleFrames; ++frame) {
+      engine::Core::instance().step(kFrame);
+      if (frame % kTopUpFrames == 0) TopUp();
+    }
   }
   ~BusyBattle() {
     m_scene.reset();
