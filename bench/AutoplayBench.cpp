@@ -3,6 +3,8 @@
 // "battle_x" is game time over the main thread's CPU time of the battle frames, "run_x" the same
 // for every frame from launch to the end (less what worker threads decode meanwhile); "frames"
 // counts the battle's frames. Thread CPU time keeps other load on the machine out of the ratio.
+// The second argument picks the roster as the player's `--roster` does: 0 a new player's, 1 the
+// one earned on the way to the stage (the heavy stages' crowds come with it).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -28,6 +30,7 @@ double ThreadSeconds() {
 
 void BM_AutoplayStage(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
+  const eRoster roster = state.range(1) != 0 ? eRoster::Earned : eRoster::Start;
   engine::AudioEngine::setShared(std::make_unique<engine::NullAudioEngine>());
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::tmpfile(), std::fclose);
   double battleSeconds = 0, runSeconds = 0;
@@ -43,6 +46,7 @@ void BM_AutoplayStage(benchmark::State& state) {
     engine::Application* game = VarnokAppInit();
     sAutoPlayPlan plan;
     plan.stage = stage;
+    plan.roster = roster;
     AutoPlay autoplay(*game, plan, sink.get());
     state.ResumeTiming();
     if (!autoplay.launched()) {
@@ -72,6 +76,13 @@ void BM_AutoplayStage(benchmark::State& state) {
   state.counters["battle_x"] = static_cast<double>(battleFrames) * kFrame / battleSeconds;
   state.counters["run_x"] = static_cast<double>(runFrames) * kFrame / runSeconds;
 }
-BENCHMARK(BM_AutoplayStage)->Arg(1)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayStage)
+    ->ArgNames({"stage", "earned"})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({19, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
