@@ -1,10 +1,11 @@
-// A whole autoplayed stage in this process, headless (no renderer, null audio) as the player's
-// `--autoplay --headless` runs it: start-up, the battle the built-in player fights, the result.
-// "battle_x" is game time over the main thread's CPU time of the battle frames, "run_x" the same
-// for every frame from launch to the end (less what worker threads decode meanwhile); "frames"
-// counts the battle's frames. Thread CPU time keeps other load on the machine out of the ratio.
-// The second argument picks the roster as the player's `--roster` does: 0 a new player's, 1 the
-// one earned on the way to the stage (the heavy stages' crowds come with it).
+// A whole autoplayed stage in this process, headless as the player's `--autoplay --headless` runs
+// it (no renderer, no picture decoded, null audio): start-up, the battle the built-in player
+// fights, the result. "battle_x" is game time over the main thread's CPU time of the battle
+// frames, "run_x" the same for every frame from launch to the end (less what worker threads
+// decode meanwhile); "frames" counts the battle's frames. Thread CPU time keeps other load on the
+// machine out of the ratio. The second argument picks the roster as the player's `--roster` does:
+// 0 a new player's, 1 the one earned on the way to the stage (the heavy stages' crowds come with
+// it).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -15,6 +16,7 @@
 #include "app/GameScene.h"
 #include "autoplay/AutoPlay.h"
 #include "engine/base/Random.h"
+#include "engine/scene/TextureCache.h"
 #include "support/GameStart.h"
 
 namespace {
@@ -43,6 +45,7 @@ void BM_AutoplayStage(benchmark::State& state) {
     engine::Random::shared().seed(kSeed);
     engine::Core& core = engine::Core::instance();
     core.setRenderer(nullptr);
+    engine::TextureCache::shared().setDecodesAhead(false);
     engine::Application* game = VarnokAppInit();
     sAutoPlayPlan plan;
     plan.stage = stage;
@@ -70,6 +73,7 @@ void BM_AutoplayStage(benchmark::State& state) {
   bench::ResetGame();
   engine::SettingsStore::setShared(nullptr);
   engine::AudioEngine::setShared(nullptr);
+  engine::TextureCache::shared().setDecodesAhead(true);
   const double iterations = static_cast<double>(state.iterations());
   if (iterations == 0 || battleSeconds <= 0 || runSeconds <= 0) return;
   state.counters["frames"] = static_cast<double>(battleFrames) / iterations;

@@ -23,6 +23,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/TextureCache.h"
 #include "journal/ResumeOffer.h"
 
 namespace varnok {
@@ -87,8 +88,10 @@ std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
 void setUpCore(engine::Canvas* canvas, int width, int height) {
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
-  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk, and no
+  // picture's pixels decoded.
   core.setRenderer(canvas ? &canvas->renderer() : nullptr);
+  engine::TextureCache::shared().setDecodesAhead(canvas != nullptr);
   core.setFrameSize(canvas ? canvas->outputSize()
                            : engine::Size(static_cast<float>(width), static_cast<float>(height)));
 }
