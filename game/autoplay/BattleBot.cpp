@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "battle/Unit.h"
@@ -37,17 +38,31 @@ engine::Widget* PositionButton(GameScene& battle, int position) {
                                              "unitPos" + std::to_string(position));
 }
 
-// Whether a touch on the point would press one of the HUD's own buttons or cards.
-bool OnHudButton(BattleWnd& hud, engine::Vec2 point) {
-  for (const char* name : {"btnPause", "btnUnitDis", "btnItem1", "btnItem2", "btnItem3"}) {
-    const auto* button = WndBase::FindWidget<engine::Widget>(&hud, name);
-    if (button != nullptr && button->hitTest(point)) return true;
+// The HUD's own buttons and cards, looked up once for every point a sweep tests.
+class HudButtons {
+ public:
+  explicit HudButtons(BattleWnd& hud) {
+    for (const char* name : {"btnPause", "btnUnitDis", "btnItem1", "btnItem2", "btnItem3"}) {
+      if (const auto* button = WndBase::FindWidget<engine::Widget>(&hud, name)) {
+        m_widgets.push_back(button);
+      }
+    }
+    for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
+      if (card.item != nullptr) m_widgets.push_back(card.item);
+    }
   }
-  for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
-    if (card.item != nullptr && card.item->hitTest(point)) return true;
+
+  // Whether a touch on the point would press one of them.
+  bool Cover(engine::Vec2 point) const {
+    for (const engine::Widget* widget : m_widgets) {
+      if (widget->hitTest(point)) return true;
+    }
+    return false;
   }
-  return false;
-}
+
+ private:
+  std::vector<const engine::Widget*> m_widgets;
+};
 
 }  // namespace
 
@@ -139,8 +154,11 @@ bool BattleBot::FireItem(GameScene& battle, BattleWnd& hud) {
 
 bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {
   std::vector<engine::Vec2> path;
-  for (const auto& [id, coin] : battle.GetThingByType(kCoinType)) {
-    if (!OnHudButton(hud, coin->position())) path.push_back(coin->position());
+  const GameScene::ThingMap& coins = battle.GetThingByType(kCoinType);
+  if (coins.empty()) return false;
+  const HudButtons buttons(hud);
+  for (const auto& [id, coin] : coins) {
+    if (!buttons.Cover(coin->position())) path.push_back(coin->position());
   }
   m_finger.Sweep(path);
   return !path.empty();
