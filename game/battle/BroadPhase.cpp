@@ -11,6 +11,9 @@ namespace {
 constexpr float kDefaultCell = 64.0f;
 // Caps the grid so that a few far-flung entries cannot make it huge; cells grow instead.
 constexpr int kMaxCellsPerSide = 128;
+// Up to this many entries (a battle's fighters, say) a query tests every one: cheaper than
+// building and walking the grid.
+constexpr size_t kScanLimit = 16;
 
 bool IsFinite(const engine::Rect& r) {
   return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) &&
@@ -166,6 +169,13 @@ BroadPhase::sCellRange BroadPhase::CellsOf(const engine::Rect& area) const {
 void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   if (found == nullptr || !IsFinite(area)) return;
   Refresh();
+  if (m_entries.size() <= kScanLimit) {
+    // The entries are in ascending id already: a scan gives the grid's answer, unsorted.
+    for (const sEntry& entry : m_entries) {
+      if (entry.touchable && entry.bounds.intersects(area)) found->push_back(entry.thing);
+    }
+    return;
+  }
   if (!m_built) Build();
   if (m_cellStart.empty()) return;
   if (++m_query == 0) {  // the stamps wrapped around: start them afresh
