@@ -24,6 +24,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSeed = 7;
 
+// The player's headless runs decode no picture where the texture cache can be told so; on a
+// tree without the switch the cache decodes as that tree's player did.
+template <typename Cache>
+auto SetDecodesAhead(Cache& cache, bool ahead, int) -> decltype(cache.setDecodesAhead(ahead)) {
+  cache.setDecodesAhead(ahead);
+}
+template <typename Cache>
+void SetDecodesAhead(Cache& /*cache*/, bool /*ahead*/, long /*fallback*/) {}
+
 double ThreadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -45,7 +54,7 @@ void BM_AutoplayStage(benchmark::State& state) {
     engine::Random::shared().seed(kSeed);
     engine::Core& core = engine::Core::instance();
     core.setRenderer(nullptr);
-    engine::TextureCache::shared().setDecodesAhead(false);
+    SetDecodesAhead(engine::TextureCache::shared(), false, 0);
     engine::Application* game = VarnokAppInit();
     sAutoPlayPlan plan;
     plan.stage = stage;
@@ -73,7 +82,7 @@ void BM_AutoplayStage(benchmark::State& state) {
   bench::ResetGame();
   engine::SettingsStore::setShared(nullptr);
   engine::AudioEngine::setShared(nullptr);
-  engine::TextureCache::shared().setDecodesAhead(true);
+  SetDecodesAhead(engine::TextureCache::shared(), true, 0);
   const double iterations = static_cast<double>(state.iterations());
   if (iterations == 0 || battleSeconds <= 0 || runSeconds <= 0) return;
   state.counters["frames"] = static_cast<double>(battleFrames) / iterations;
