@@ -23,19 +23,18 @@ constexpr std::array<int, 3> kItemOrder{GameScene::s_nItemRocket, GameScene::s_n
                                         GameScene::s_nItemMine};
 constexpr float kFullPause = 1.0f;
 
-// The number a text widget shows; 0 when there is no widget or no number.
-int ShownNumber(engine::Node* root, const std::string& name) {
-  const auto* text = WndBase::FindWidget<engine::Text>(root, name);
+// The number the text widget shows; 0 when there is no widget or no number.
+int ShownNumber(const engine::Text* text) {
   return text != nullptr ? static_cast<int>(std::strtol(text->string().c_str(), nullptr, 10)) : 0;
+}
+
+// The number the named text widget under `root` shows, likewise.
+int ShownNumber(engine::Node* root, const std::string& name) {
+  return ShownNumber(WndBase::FindWidget<engine::Text>(root, name));
 }
 
 engine::Widget* ItemButton(BattleWnd& hud, int item) {
   return WndBase::FindWidget<engine::Widget>(&hud, "btnItem" + std::to_string(item + 1));
-}
-
-engine::Widget* PositionButton(GameScene& battle, int position) {
-  return WndBase::FindWidget<engine::Widget>(battle.GetLayer(0),
-                                             "unitPos" + std::to_string(position));
 }
 
 // The HUD's own buttons and cards, looked up once for every point a sweep tests.
@@ -104,9 +103,10 @@ bool BattleBot::PlaceSelected(BattleWnd& hud) {
   // Front to back: the column nearest the enemies on every lane, then the next one.
   for (int column = BattleWnd::s_nColumns - 1; battle != nullptr && column >= 0; --column) {
     for (int lane = 0; lane < BattleWnd::s_nLanes; ++lane) {
-      engine::Widget* button = PositionButton(*battle, lane * BattleWnd::s_nColumns + column);
-      const engine::Node* mark = WndBase::GetWidgetByName(button, "img");
+      const int position = lane * BattleWnd::s_nColumns + column;
+      const engine::Node* mark = hud.GetPositionMark(position);
       if (mark == nullptr || !mark->isVisible()) continue;
+      engine::Widget* button = hud.GetPositionButton(position);
       m_finger.Tap(TouchPad::Centre(*button));
       return true;
     }
@@ -125,8 +125,7 @@ bool BattleBot::ReloadEmpty(BattleWnd& hud) {
     Unit* unit = hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
     const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
     if (sign == nullptr || !sign->isVisible()) continue;
-    // Looked up only for a unit that shows the sign: the search walks the whole layer.
-    engine::Widget* button = PositionButton(*battle, position);
+    engine::Widget* button = hud.GetPositionButton(position);
     if (button == nullptr) continue;
     m_finger.Tap(TouchPad::Centre(*button));
     return true;
@@ -166,7 +165,7 @@ bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {
 
 bool BattleBot::SelectCard(BattleWnd& hud) {
   if (m_fullWait > 0.0f) return false;
-  const int money = ShownNumber(&hud, "coinNum");
+  const int money = ShownNumber(hud.GetCoinText());
   const BattleWnd::sUnitSingle* best = nullptr;
   for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
     if (card.item == nullptr || card.unitInfo == nullptr || card.cooldownLeft > 0.0f) continue;

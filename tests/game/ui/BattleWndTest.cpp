@@ -96,6 +96,26 @@ TEST_F(BattleWndTest, BuyingCostsOnceAndStartsTheCardsCooldown) {
   EXPECT_EQ(battle().GetMoney(), 70);
 }
 
+// What the built-in player touches without searching the field: the positions' buttons and marks
+// found there by name while the HUD is shown, none once it is hidden, and the gold counter.
+TEST_F(BattleWndTest, ThePositionsGivenOutAreTheOnesOnTheField) {
+  ASSERT_TRUE(Enter(kStage));
+  for (int position = 0; position < 12; ++position) {
+    SCOPED_TRACE(position);
+    engine::Node* onField =
+        WndBase::GetWidgetByName(battle().GetLayer(0), "unitPos" + std::to_string(position));
+    ASSERT_NE(onField, nullptr);
+    EXPECT_EQ(hud().GetPositionButton(position), onField);
+    EXPECT_EQ(hud().GetPositionMark(position), WndBase::GetWidgetByName(onField, "img"));
+  }
+  EXPECT_EQ(hud().GetPositionButton(-1), nullptr);
+  EXPECT_EQ(hud().GetPositionButton(12), nullptr);
+  EXPECT_EQ(hud().GetCoinText(), &Widget("coinNum"));
+  hud().OnHide();
+  EXPECT_EQ(hud().GetPositionButton(0), nullptr);
+  EXPECT_EQ(hud().GetPositionMark(0), nullptr);
+}
+
 TEST_F(BattleWndTest, ADeadUnitFreesItsPosition) {
   ASSERT_TRUE(Enter(kStage));
   TapCard(0);
