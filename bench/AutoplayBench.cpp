@@ -27,7 +27,8 @@ constexpr int kSeed = 7;
 // The player's headless runs decode no picture where the texture cache can be told so; on a
 // tree without the switch the cache decodes as that tree's player did.
 template <typename Cache>
-auto SetDecodesAhead(Cache& cache, bool ahead, int) -> decltype(cache.setDecodesAhead(ahead)) {
+auto SetDecodesAhead(Cache& cache, bool ahead, int /*preferred*/)
+    -> decltype(cache.setDecodesAhead(ahead)) {
   cache.setDecodesAhead(ahead);
 }
 template <typename Cache>

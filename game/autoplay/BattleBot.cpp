@@ -1,5 +1,6 @@
 #include "autoplay/BattleBot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -53,10 +54,8 @@ class HudButtons {
 
   // Whether a touch on the point would press one of them.
   bool Cover(engine::Vec2 point) const {
-    for (const engine::Widget* widget : m_widgets) {
-      if (widget->hitTest(point)) return true;
-    }
-    return false;
+    return std::any_of(m_widgets.begin(), m_widgets.end(),
+                       [point](const engine::Widget* widget) { return widget->hitTest(point); });
   }
 
  private:

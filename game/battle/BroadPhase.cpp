@@ -178,6 +178,11 @@ void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   }
   if (!m_built) Build();
   if (m_cellStart.empty()) return;
+  QueryGrid(area);
+  for (const int index : m_hits) found->push_back(m_entries[index].thing);
+}
+
+void BroadPhase::QueryGrid(const engine::Rect& area) {
   if (++m_query == 0) {  // the stamps wrapped around: start them afresh
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_query = 1;
@@ -197,7 +202,6 @@ void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   }
   // Entry indexes follow ascending id, so sorting them orders the things.
   std::sort(m_hits.begin(), m_hits.end());
-  for (const int index : m_hits) found->push_back(m_entries[index].thing);
 }
 
 void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) {

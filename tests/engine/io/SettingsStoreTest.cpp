@@ -192,59 +192,65 @@ TEST(SettingsStore, KeepsValuesAfterReopening) {
   for (const Case& c : everyKind()) EXPECT_EQ(get(*store, c.name, c.value), c.value) << c.name;
 }
 
-// Also for a store that does not wait for the disk: only a crash of the machine could lose its
-// last commits, never a killed process.
-TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
-  for (const bool syncing : {true, false}) {
-    SCOPED_TRACE(syncing ? "syncing" : "not syncing");
-    TestFolder folder;
-    const std::string file = folder.path("settings.db");
-    constexpr int kKeys = 16;
-    auto keyName = [](int key) { return "key" + std::to_string(key); };
-    // Long values, so that a torn write would show as a mismatch against the expected text.
-    auto valueFor = [](int round, int key) {
-      return "r" + std::to_string(round) + "k" + std::to_string(key) + ":" +
-             std::string(3000, static_cast<char>('a' + (round + key) % 26));
-    };
-    {
-      std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
-      for (int key = 0; key < kKeys; ++key)
-        ASSERT_TRUE(store->setString(keyName(key), valueFor(0, key)));
-    }
-
-    // The child's own connection; it writes round after round until it is killed.
-    const engine::testing::KilledChild writer = engine::testing::killDuringBurst(
-        [&](const std::function<void()>& underWay) {
-          std::unique_ptr<SettingsStore> store = SettingsStore::open(
-              file, SettingsStore::kDefaultLockWaitMs,
-              syncing ? SettingsStore::Commits::Synced : SettingsStore::Commits::Unsynced);
-          for (int round = 1; round < 1000000; ++round) {
-            for (int key = 0; key < kKeys; ++key) {
-              if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
-            }
-            if (round == 2) underWay();
-          }
-        },
-        std::chrono::milliseconds(20));
-    ASSERT_TRUE(writer.started) << "the writer stopped before two rounds, exit " << writer.exitCode;
-    ASSERT_TRUE(writer.killed) << "the writer was not killed part way, exit " << writer.exitCode;
-
+// A writer process killed part way through a burst of writes of long values, then every value
+// read back: each is one the writer wrote whole, old or new.
+void KillAWriterDuringABurst(SettingsStore::Commits commits) {
+  TestFolder folder;
+  const std::string file = folder.path("settings.db");
+  constexpr int kKeys = 16;
+  auto keyName = [](int key) { return "key" + std::to_string(key); };
+  // Long values, so that a torn write would show as a mismatch against the expected text.
+  auto valueFor = [](int round, int key) {
+    return "r" + std::to_string(round) + "k" + std::to_string(key) + ":" +
+           std::string(3000, static_cast<char>('a' + (round + key) % 26));
+  };
+  {
     std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
-    EXPECT_FALSE(store->wasRecovered());
-    std::vector<int> rounds;
-    for (int key = 0; key < kKeys; ++key) {
-      const std::string value = store->getString(keyName(key));
-      int round = -1;
-      int readKey = -1;
-      std::sscanf(value.c_str(), "r%dk%d:", &round, &readKey);
-      EXPECT_EQ(value, valueFor(round, key)) << keyName(key);
-      rounds.push_back(round);
-    }
-    // Keys were written in order, so from the first key on the rounds can only step down by one.
-    EXPECT_GE(rounds.back(), 2);
-    EXPECT_GE(rounds.back(), rounds.front() - 1);
-    for (int key = 1; key < kKeys; ++key) EXPECT_LE(rounds[key], rounds[key - 1]) << keyName(key);
+    for (int key = 0; key < kKeys; ++key)
+      ASSERT_TRUE(store->setString(keyName(key), valueFor(0, key)));
   }
+
+  // The child's own connection; it writes round after round until it is killed.
+  const engine::testing::KilledChild writer = engine::testing::killDuringBurst(
+      [&](const std::function<void()>& underWay) {
+        std::unique_ptr<SettingsStore> store =
+            SettingsStore::open(file, SettingsStore::kDefaultLockWaitMs, commits);
+        for (int round = 1; round < 1000000; ++round) {
+          for (int key = 0; key < kKeys; ++key) {
+            if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
+          }
+          if (round == 2) underWay();
+        }
+      },
+      std::chrono::milliseconds(20));
+  ASSERT_TRUE(writer.started) << "the writer stopped before two rounds, exit " << writer.exitCode;
+  ASSERT_TRUE(writer.killed) << "the writer was not killed part way, exit " << writer.exitCode;
+
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+  EXPECT_FALSE(store->wasRecovered());
+  std::vector<int> rounds;
+  for (int key = 0; key < kKeys; ++key) {
+    const std::string value = store->getString(keyName(key));
+    int round = -1;
+    int readKey = -1;
+    std::sscanf(value.c_str(), "r%dk%d:", &round, &readKey);
+    EXPECT_EQ(value, valueFor(round, key)) << keyName(key);
+    rounds.push_back(round);
+  }
+  // Keys were written in order, so from the first key on the rounds can only step down by one.
+  EXPECT_GE(rounds.back(), 2);
+  EXPECT_GE(rounds.back(), rounds.front() - 1);
+  for (int key = 1; key < kKeys; ++key) EXPECT_LE(rounds[key], rounds[key - 1]) << keyName(key);
+}
+
+TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
+  KillAWriterDuringABurst(SettingsStore::Commits::Synced);
+}
+
+// A store that does not wait for the disk loses nothing to a killed process either: only a crash
+// of the machine could lose its last commits.
+TEST(SettingsStore, KilledUnsyncedWriterLeavesEveryValueOldOrNew) {
+  KillAWriterDuringABurst(SettingsStore::Commits::Unsynced);
 }
 
 TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {
