@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -29,23 +28,14 @@ int ShownNumber(const engine::Text* text) {
   return text != nullptr ? static_cast<int>(std::strtol(text->string().c_str(), nullptr, 10)) : 0;
 }
 
-// The number the named text widget under `root` shows, likewise.
-int ShownNumber(engine::Node* root, const std::string& name) {
-  return ShownNumber(WndBase::FindWidget<engine::Text>(root, name));
-}
-
-engine::Widget* ItemButton(BattleWnd& hud, int item) {
-  return WndBase::FindWidget<engine::Widget>(&hud, "btnItem" + std::to_string(item + 1));
-}
-
-// The HUD's own buttons and cards, looked up once for every point a sweep tests.
+// The HUD's own buttons and cards, gathered once for every point a sweep tests.
 class HudButtons {
  public:
-  explicit HudButtons(BattleWnd& hud) {
-    for (const char* name : {"btnPause", "btnUnitDis", "btnItem1", "btnItem2", "btnItem3"}) {
-      if (const auto* button = WndBase::FindWidget<engine::Widget>(&hud, name)) {
-        m_widgets.push_back(button);
-      }
+  explicit HudButtons(const BattleWnd& hud) {
+    for (const engine::Button* button :
+         {hud.GetPauseButton(), hud.GetDismissButton(), hud.GetItemButton(0), hud.GetItemButton(1),
+          hud.GetItemButton(2)}) {
+      if (button != nullptr) m_widgets.push_back(button);
     }
     for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
       if (card.item != nullptr) m_widgets.push_back(card.item);
@@ -139,15 +129,14 @@ bool BattleBot::FireItem(GameScene& battle, BattleWnd& hud) {
     danger = danger || enemy->position().x < s_fDangerX;
   }
   if (!danger) return false;
-  for (const int item : kItemOrder) {
-    engine::Widget* button = ItemButton(hud, item);
-    if (button == nullptr || ShownNumber(button, "num") <= 0) continue;
-    m_finger.Tap(TouchPad::Centre(*button));
-    ++m_itemsUsed;
-    m_itemWait = s_fItemPause;
-    return true;
-  }
-  return false;
+  const auto* const usable = std::find_if(kItemOrder.begin(), kItemOrder.end(), [&hud](int item) {
+    return hud.GetItemButton(item) != nullptr && ShownNumber(hud.GetItemCount(item)) > 0;
+  });
+  if (usable == kItemOrder.end()) return false;
+  m_finger.Tap(TouchPad::Centre(*hud.GetItemButton(*usable)));
+  ++m_itemsUsed;
+  m_itemWait = s_fItemPause;
+  return true;
 }
 
 bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {

@@ -54,6 +54,16 @@ engine::Node* BattleWnd::GetPositionMark(int position) const {
   return m_positions[static_cast<size_t>(position)].mark;
 }
 
+engine::Button* BattleWnd::GetItemButton(int item) const {
+  if (item < 0 || item >= s_nItems) return nullptr;
+  return m_btnItems[static_cast<size_t>(item)];
+}
+
+const engine::Text* BattleWnd::GetItemCount(int item) const {
+  if (item < 0 || item >= s_nItems) return nullptr;
+  return m_itemNums[static_cast<size_t>(item)];
+}
+
 bool BattleWnd::IsLaneOpen(int lane) const {
   return m_laneDisabled[static_cast<size_t>(lane)] == 0;
 }
