@@ -23,6 +23,7 @@
 #include "engine/io/FileReader.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/TextureCache.h"
 #include "journal/ResumeOffer.h"
 
 namespace varnok {
@@ -74,10 +75,16 @@ void tapAt(const std::vector<ScriptedTap>& taps, uint64_t frame) {
 
 // The settings store of the run: a replay's lives in memory, filled with the journal's values,
 // so that playing it back never touches the stored progress. A resumed run takes up the stored
-// one once its journal is played back: what the killed run stored is there already.
-std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
+// one once its journal is played back: what the killed run stored is there already. A scratch
+// folder goes with the run, so its store need not wait for the disk at each commit.
+std::unique_ptr<engine::SettingsStore> openSettings(const PlayerOptions& options,
                                                     const sJournal* replay) {
-  if (!replay) return engine::SettingsStore::open(dataDir + "/settings.db");
+  if (!replay) {
+    using Commits = engine::SettingsStore::Commits;
+    return engine::SettingsStore::open(
+        options.dataDir + "/settings.db", engine::SettingsStore::kDefaultLockWaitMs,
+        options.scratchDataDir ? Commits::Unsynced : Commits::Synced);
+  }
   std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
   for (const engine::SettingsEntry& entry : replay->save) store->setEntry(entry);
   return store;
@@ -87,8 +94,10 @@ std::unique_ptr<engine::SettingsStore> openSettings(const std::string& dataDir,
 void setUpCore(engine::Canvas* canvas, int width, int height) {
   engine::Core& core = engine::Core::instance();
   core.setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
-  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk.
+  // A headless run that takes no screenshot draws nothing: no renderer, no drawing walk, and no
+  // picture's pixels decoded.
   core.setRenderer(canvas ? &canvas->renderer() : nullptr);
+  engine::TextureCache::shared().setDecodesAhead(canvas != nullptr);
   core.setFrameSize(canvas ? canvas->outputSize()
                            : engine::Size(static_cast<float>(width), static_cast<float>(height)));
 }
@@ -267,7 +276,7 @@ void Player::takeUp(PlayerOptions options, const sJournal* replay) {
 int Player::run(engine::Application& application) {
   if (!open()) return 1;
   engine::Core& core = engine::Core::instance();
-  engine::SettingsStore::setShared(openSettings(options_.dataDir, replay_));
+  engine::SettingsStore::setShared(openSettings(options_, replay_));
   RunJournal journal(options_, replay_);
   if (!journal.start(core.events())) return close(1);
   if (!application.launched()) {

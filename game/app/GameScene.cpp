@@ -53,16 +53,21 @@ int GameScene::GetStoredGameSpeed() {
   return speed >= 1 && speed <= s_nMaxGameSpeed ? speed : 1;
 }
 
+GameScene* GameScene::s_pRegistered = nullptr;
+
 engine::RefPtr<GameScene> GameScene::create() {
   return engine::initOrNull(new GameScene);
 }
 
 GameScene* GameScene::GetInstance() {
-  return dynamic_cast<GameScene*>(ThingRegistry::Current());
+  // Every battle object asks each frame: a comparison instead of a cross cast.
+  const ThingRegistry* current = ThingRegistry::Current();
+  return current != nullptr && current == s_pRegistered ? s_pRegistered : nullptr;
 }
 
 GameScene::~GameScene() {
   ThingRegistry::ClearCurrent(this);
+  if (s_pRegistered == this) s_pRegistered = nullptr;
 }
 
 bool GameScene::init() {
@@ -70,12 +75,14 @@ bool GameScene::init() {
   ThingRegistry* previous = ThingRegistry::Current();
   if (SetUp()) return true;
   ThingRegistry::SetCurrent(previous);
+  s_pRegistered = dynamic_cast<GameScene*>(previous);
   return false;
 }
 
 bool GameScene::SetUp() {
   if (!Scene::init()) return false;
   ThingRegistry::SetCurrent(this);
+  s_pRegistered = this;
   WndBase::SetBattleSceneHook([] { return static_cast<engine::Node*>(GameScene::GetInstance()); });
 
   const int stage = SaveDataCenter::GetInstance()->GetSelStageIndex();

@@ -142,6 +142,9 @@ class GameScene : public engine::Scene, public ThingRegistry {
   ~GameScene() override;
 
  private:
+  // The battle scene that named itself the thing registry last, while it lives.
+  static GameScene* s_pRegistered;
+
   bool SetUp();
   // The skeletons of the stage's enemy kinds and of the roster's units load with the scene
   // rather than with the first fighter of a kind, in the middle of a battle.

@@ -1,8 +1,9 @@
 #include "autoplay/BattleBot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <string>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "battle/Unit.h"
@@ -22,32 +23,34 @@ constexpr std::array<int, 3> kItemOrder{GameScene::s_nItemRocket, GameScene::s_n
                                         GameScene::s_nItemMine};
 constexpr float kFullPause = 1.0f;
 
-// The number a text widget shows; 0 when there is no widget or no number.
-int ShownNumber(engine::Node* root, const std::string& name) {
-  const auto* text = WndBase::FindWidget<engine::Text>(root, name);
+// The number the text widget shows; 0 when there is no widget or no number.
+int ShownNumber(const engine::Text* text) {
   return text != nullptr ? static_cast<int>(std::strtol(text->string().c_str(), nullptr, 10)) : 0;
 }
 
-engine::Widget* ItemButton(BattleWnd& hud, int item) {
-  return WndBase::FindWidget<engine::Widget>(&hud, "btnItem" + std::to_string(item + 1));
-}
-
-engine::Widget* PositionButton(GameScene& battle, int position) {
-  return WndBase::FindWidget<engine::Widget>(battle.GetLayer(0),
-                                             "unitPos" + std::to_string(position));
-}
-
-// Whether a touch on the point would press one of the HUD's own buttons or cards.
-bool OnHudButton(BattleWnd& hud, engine::Vec2 point) {
-  for (const char* name : {"btnPause", "btnUnitDis", "btnItem1", "btnItem2", "btnItem3"}) {
-    const auto* button = WndBase::FindWidget<engine::Widget>(&hud, name);
-    if (button != nullptr && button->hitTest(point)) return true;
+// The HUD's own buttons and cards, gathered once for every point a sweep tests.
+class HudButtons {
+ public:
+  explicit HudButtons(const BattleWnd& hud) {
+    for (const engine::Button* button :
+         {hud.GetPauseButton(), hud.GetDismissButton(), hud.GetItemButton(0), hud.GetItemButton(1),
+          hud.GetItemButton(2)}) {
+      if (button != nullptr) m_widgets.push_back(button);
+    }
+    for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
+      if (card.item != nullptr) m_widgets.push_back(card.item);
+    }
   }
-  for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
-    if (card.item != nullptr && card.item->hitTest(point)) return true;
+
+  // Whether a touch on the point would press one of them.
+  bool Cover(engine::Vec2 point) const {
+    return std::any_of(m_widgets.begin(), m_widgets.end(),
+                       [point](const engine::Widget* widget) { return widget->hitTest(point); });
   }
-  return false;
-}
+
+ private:
+  std::vector<const engine::Widget*> m_widgets;
+};
 
 }  // namespace
 
@@ -89,9 +92,10 @@ bool BattleBot::PlaceSelected(BattleWnd& hud) {
   // Front to back: the column nearest the enemies on every lane, then the next one.
   for (int column = BattleWnd::s_nColumns - 1; battle != nullptr && column >= 0; --column) {
     for (int lane = 0; lane < BattleWnd::s_nLanes; ++lane) {
-      engine::Widget* button = PositionButton(*battle, lane * BattleWnd::s_nColumns + column);
-      const engine::Node* mark = WndBase::GetWidgetByName(button, "img");
+      const int position = lane * BattleWnd::s_nColumns + column;
+      const engine::Node* mark = hud.GetPositionMark(position);
       if (mark == nullptr || !mark->isVisible()) continue;
+      engine::Widget* button = hud.GetPositionButton(position);
       m_finger.Tap(TouchPad::Centre(*button));
       return true;
     }
@@ -110,8 +114,7 @@ bool BattleBot::ReloadEmpty(BattleWnd& hud) {
     Unit* unit = hud.GetUnit(position / BattleWnd::s_nColumns, position % BattleWnd::s_nColumns);
     const ParticleBase* sign = unit != nullptr ? unit->GetReloadEffect() : nullptr;
     if (sign == nullptr || !sign->isVisible()) continue;
-    // Looked up only for a unit that shows the sign: the search walks the whole layer.
-    engine::Widget* button = PositionButton(*battle, position);
+    engine::Widget* button = hud.GetPositionButton(position);
     if (button == nullptr) continue;
     m_finger.Tap(TouchPad::Centre(*button));
     return true;
@@ -126,21 +129,23 @@ bool BattleBot::FireItem(GameScene& battle, BattleWnd& hud) {
     danger = danger || enemy->position().x < s_fDangerX;
   }
   if (!danger) return false;
-  for (const int item : kItemOrder) {
-    engine::Widget* button = ItemButton(hud, item);
-    if (button == nullptr || ShownNumber(button, "num") <= 0) continue;
-    m_finger.Tap(TouchPad::Centre(*button));
-    ++m_itemsUsed;
-    m_itemWait = s_fItemPause;
-    return true;
-  }
-  return false;
+  const auto* const usable = std::find_if(kItemOrder.begin(), kItemOrder.end(), [&hud](int item) {
+    return hud.GetItemButton(item) != nullptr && ShownNumber(hud.GetItemCount(item)) > 0;
+  });
+  if (usable == kItemOrder.end()) return false;
+  m_finger.Tap(TouchPad::Centre(*hud.GetItemButton(*usable)));
+  ++m_itemsUsed;
+  m_itemWait = s_fItemPause;
+  return true;
 }
 
 bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {
   std::vector<engine::Vec2> path;
-  for (const auto& [id, coin] : battle.GetThingByType(kCoinType)) {
-    if (!OnHudButton(hud, coin->position())) path.push_back(coin->position());
+  const GameScene::ThingMap& coins = battle.GetThingByType(kCoinType);
+  if (coins.empty()) return false;
+  const HudButtons buttons(hud);
+  for (const auto& [id, coin] : coins) {
+    if (!buttons.Cover(coin->position())) path.push_back(coin->position());
   }
   m_finger.Sweep(path);
   return !path.empty();
@@ -148,7 +153,7 @@ bool BattleBot::SweepCoins(GameScene& battle, BattleWnd& hud) {
 
 bool BattleBot::SelectCard(BattleWnd& hud) {
   if (m_fullWait > 0.0f) return false;
-  const int money = ShownNumber(&hud, "coinNum");
+  const int money = ShownNumber(hud.GetCoinText());
   const BattleWnd::sUnitSingle* best = nullptr;
   for (const BattleWnd::sUnitSingle& card : hud.GetCards()) {
     if (card.item == nullptr || card.unitInfo == nullptr || card.cooldownLeft > 0.0f) continue;

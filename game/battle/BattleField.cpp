@@ -66,7 +66,7 @@ void HurtTouched(Thing& attacker, int type, float damage) {
   std::vector<Creature*> touched;
   for (Thing* target : NearThing(attacker, type)) {
     if (!ColliderShape::ColliderThing(&attacker, target)) continue;
-    if (auto* creature = dynamic_cast<Creature*>(target)) touched.push_back(creature);
+    if (auto* creature = target->AsCreature()) touched.push_back(creature);
   }
   for (Creature* creature : touched) creature->BeHurt(&attacker, damage);
 }

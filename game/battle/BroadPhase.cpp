@@ -11,6 +11,9 @@ namespace {
 constexpr float kDefaultCell = 64.0f;
 // Caps the grid so that a few far-flung entries cannot make it huge; cells grow instead.
 constexpr int kMaxCellsPerSide = 128;
+// Up to this many entries (a battle's fighters, say) a query tests every one: cheaper than
+// building and walking the grid.
+constexpr size_t kScanLimit = 16;
 
 bool IsFinite(const engine::Rect& r) {
   return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) &&
@@ -166,8 +169,20 @@ BroadPhase::sCellRange BroadPhase::CellsOf(const engine::Rect& area) const {
 void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   if (found == nullptr || !IsFinite(area)) return;
   Refresh();
+  if (m_entries.size() <= kScanLimit) {
+    // The entries are in ascending id already: a scan gives the grid's answer, unsorted.
+    for (const sEntry& entry : m_entries) {
+      if (entry.touchable && entry.bounds.intersects(area)) found->push_back(entry.thing);
+    }
+    return;
+  }
   if (!m_built) Build();
   if (m_cellStart.empty()) return;
+  QueryGrid(area);
+  for (const int index : m_hits) found->push_back(m_entries[index].thing);
+}
+
+void BroadPhase::QueryGrid(const engine::Rect& area) {
   if (++m_query == 0) {  // the stamps wrapped around: start them afresh
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_query = 1;
@@ -187,7 +202,6 @@ void BroadPhase::Query(const engine::Rect& area, std::vector<Thing*>* found) {
   }
   // Entry indexes follow ascending id, so sorting them orders the things.
   std::sort(m_hits.begin(), m_hits.end());
-  for (const int index : m_hits) found->push_back(m_entries[index].thing);
 }
 
 void BroadPhase::QueryThing(const Thing* thing, std::vector<Thing*>* found) {

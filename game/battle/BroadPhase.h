@@ -66,6 +66,8 @@ class BroadPhase {
   // Sorts the entries into cells; done by the first query after a change.
   void Build();
   sCellRange CellsOf(const engine::Rect& area) const;
+  // The built grid's entries that overlap the area into m_hits, as ascending indexes.
+  void QueryGrid(const engine::Rect& area);
 
   float m_cellSize;
   std::vector<sEntry> m_entries;  // in ascending id

@@ -26,6 +26,6 @@ void BulletNormal::update(float dt) {
   if (target == nullptr) return;
   OnDestroy();
   BattleField::ShowEffect(GetInfo()->explodeRes, position());
-  if (auto* creature = dynamic_cast<Creature*>(target)) creature->BeHurt(this, GetInfo()->damage);
+  if (auto* creature = target->AsCreature()) creature->BeHurt(this, GetInfo()->damage);
   SoundManager::GetInstance()->PlayEffect(kSoundHit);
 }

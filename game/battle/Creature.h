@@ -24,6 +24,8 @@ class Creature : public Thing {
 
   // Colour changes of the creature reach its children, so the flash tints the skeleton too.
   bool init() override;
+  Creature* AsCreature() override { return this; }
+  const Creature* AsCreature() const override { return this; }
 
   // Both the current and the full life.
   virtual void SetInitLife(float life);

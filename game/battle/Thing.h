@@ -8,6 +8,8 @@
 #include "engine/event/EventListener.h"
 #include "engine/scene/Node.h"
 
+class Creature;
+
 class Thing : public engine::Node {
  public:
   // The last id given out; ids run from 1 for the whole process and are never reused.
@@ -32,6 +34,10 @@ class Thing : public engine::Node {
   virtual unsigned GetFlag() const;
   // True when every bit of `mask` is set.
   virtual bool IsSetFlag(int mask) const;
+  // The thing as a creature (one that can be hurt); null for every other kind. Asked on the
+  // battle's busiest paths, where a cast across the node's bases costs far more.
+  virtual Creature* AsCreature() { return nullptr; }
+  virtual const Creature* AsCreature() const { return nullptr; }
 
   // Appends the shape and takes a reference on it; null is ignored.
   virtual void AddCollider(ColliderShape* shape);

@@ -206,7 +206,7 @@ void Unit::StrikeRay(float damage) {
   for (Thing* enemy :
        BattleField::NearRay(BattleField::s_nEnemyType, m_fireOrigin, kAhead, reach)) {
     if (!ColliderShape::RayCastThing(m_fireOrigin, kAhead, enemy, reach)) continue;
-    if (auto* creature = dynamic_cast<Creature*>(enemy)) struck.push_back(creature);
+    if (auto* creature = enemy->AsCreature()) struck.push_back(creature);
   }
   for (Creature* creature : struck) creature->BeHurt(this, damage);
 }

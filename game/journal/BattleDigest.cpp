@@ -12,7 +12,7 @@ uint64_t BattleDigest(const GameScene& scene) {
     hash.Add(static_cast<int64_t>(thing->GetType()));
     hash.Add(thing->position().x);
     hash.Add(thing->position().y);
-    if (const auto* creature = dynamic_cast<const Creature*>(thing)) {
+    if (const auto* creature = thing->AsCreature()) {
       hash.Add(creature->GetCurLife());
       hash.Add(static_cast<int64_t>(creature->GetState()));
     }

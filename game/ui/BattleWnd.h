@@ -101,6 +101,18 @@ class BattleWnd : public WndBase {
   float GetWaveShown() const { return m_waveShown; }
   // The thing id stored for the position; 0 for none.
   int GetUnitId(int lane, int column) const;
+  // The position's button and its mark (the "img" child) while the positions stand in the
+  // battle; null otherwise, or for a position outside the grid. Non-owning.
+  engine::Button* GetPositionButton(int position) const;
+  engine::Node* GetPositionMark(int position) const;
+  // The counter that shows the battle's gold; null when the layout has none. Non-owning.
+  const engine::Text* GetCoinText() const { return m_coinNum; }
+  // The window's own buttons, pause, dismissal and the items' (0-2), and an item button's count;
+  // null when the layout lacks one or for an item outside 0-2. Non-owning.
+  engine::Button* GetPauseButton() const { return m_btnPause; }
+  engine::Button* GetDismissButton() const { return m_btnUnitDis; }
+  engine::Button* GetItemButton(int item) const;
+  const engine::Text* GetItemCount(int item) const;
 
   // The panel over the field with the stage plan's enemy kinds and counts, shown with the
   // window once the guide is over; the first touch anywhere closes it and goes on to whatever

@@ -42,6 +42,28 @@ Unit* BattleWnd::GetUnit(int lane, int column) {
   return unit;
 }
 
+engine::Button* BattleWnd::GetPositionButton(int position) const {
+  if (position < 0 || static_cast<size_t>(position) >= s_nPositions) return nullptr;
+  // Outside the battle the positions cannot be touched.
+  if (!m_unitPosContainer || m_unitPosContainer->parent() == nullptr) return nullptr;
+  return m_positions[static_cast<size_t>(position)].button;
+}
+
+engine::Node* BattleWnd::GetPositionMark(int position) const {
+  if (GetPositionButton(position) == nullptr) return nullptr;
+  return m_positions[static_cast<size_t>(position)].mark;
+}
+
+engine::Button* BattleWnd::GetItemButton(int item) const {
+  if (item < 0 || item >= s_nItems) return nullptr;
+  return m_btnItems[static_cast<size_t>(item)];
+}
+
+const engine::Text* BattleWnd::GetItemCount(int item) const {
+  if (item < 0 || item >= s_nItems) return nullptr;
+  return m_itemNums[static_cast<size_t>(item)];
+}
+
 bool BattleWnd::IsLaneOpen(int lane) const {
   return m_laneDisabled[static_cast<size_t>(lane)] == 0;
 }

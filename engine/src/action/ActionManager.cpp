@@ -16,6 +16,7 @@ struct ActionManager::Element {
   Node* target = nullptr;
   std::vector<Slot> slots;
   bool paused = false;
+  bool dirty = false;  // has dead or fresh slots: the sweep visits only such elements
 };
 
 ActionManager::ActionManager() = default;
@@ -48,6 +49,7 @@ Action* ActionManager::add(std::unique_ptr<Action> action, Node* target) {
   Slot slot;
   slot.action = std::move(action);
   slot.fresh = updating_;
+  owner->dirty = owner->dirty || updating_;
   owner->slots.push_back(std::move(slot));
   added->start(target);
   return added;
@@ -58,7 +60,9 @@ void ActionManager::remove(const Action* action) {
   Element* owner = element(action->target());
   if (!owner) return;
   for (Slot& slot : owner->slots) {
-    if (slot.action.get() == action) slot.dead = true;
+    if (slot.action.get() != action) continue;
+    slot.dead = true;
+    owner->dirty = true;
   }
   if (!updating_) sweep();
 }
@@ -67,6 +71,7 @@ void ActionManager::removeAll(const Node* target) {
   Element* owner = element(target);
   if (!owner) return;
   for (Slot& slot : owner->slots) slot.dead = true;
+  owner->dirty = true;
   owner->target = nullptr;
   byTarget_.erase(target);
   if (!updating_) sweep();
@@ -76,7 +81,9 @@ void ActionManager::removeByTag(int tag, const Node* target) {
   Element* owner = element(target);
   if (!owner) return;
   for (Slot& slot : owner->slots) {
-    if (slot.action->tag() == tag) slot.dead = true;
+    if (slot.action->tag() != tag) continue;
+    slot.dead = true;
+    owner->dirty = true;
   }
   if (!updating_) sweep();
 }
@@ -121,7 +128,10 @@ void ActionManager::update(float dt) {
       if (owner->slots[i].dead || owner->slots[i].fresh) continue;
       Action* action = owner->slots[i].action.get();
       action->advance(dt);
-      if (action->isDone()) owner->slots[i].dead = true;
+      if (action->isDone()) {
+        owner->slots[i].dead = true;
+        owner->dirty = true;
+      }
       // The action may have paused its target or stopped all of its actions.
       if (!owner->target || owner->paused) break;
     }
@@ -134,7 +144,10 @@ void ActionManager::sweep() {
   // Freeing an action can free a node (a call-back holding the last reference), whose
   // destructor comes back here: the dead actions die only once the lists are consistent.
   std::vector<std::unique_ptr<Action>> doomed;
+  bool emptied = false;
   for (auto& owner : elements_) {
+    if (!owner->dirty) continue;
+    owner->dirty = false;
     auto& slots = owner->slots;
     for (Slot& slot : slots) {
       if (slot.dead) doomed.push_back(std::move(slot.action));
@@ -143,13 +156,16 @@ void ActionManager::sweep() {
     slots.erase(
         std::remove_if(slots.begin(), slots.end(), [](const Slot& slot) { return slot.dead; }),
         slots.end());
+    emptied = emptied || slots.empty();
   }
-  const auto empty = [this](const std::unique_ptr<Element>& owner) {
-    if (!owner->slots.empty()) return false;
-    if (owner->target) byTarget_.erase(owner->target);
-    return true;
-  };
-  elements_.erase(std::remove_if(elements_.begin(), elements_.end(), empty), elements_.end());
+  if (emptied) {
+    const auto empty = [this](const std::unique_ptr<Element>& owner) {
+      if (!owner->slots.empty()) return false;
+      if (owner->target) byTarget_.erase(owner->target);
+      return true;
+    };
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(), empty), elements_.end());
+  }
   doomed.clear();
 }
 

@@ -197,7 +197,7 @@ void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) cons
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& location, int lockWaitMs,
-                                                      int* failure) {
+                                                      Commits commits, int* failure) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   sqlite3* rawDb = nullptr;
   int code = sqlite3_open_v2(location.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -212,6 +212,11 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   if (code != SQLITE_OK) return fail("open", code);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, lockWaitMs);
+  // Set first, so that making a fresh file waits for the disk no more than its commits will.
+  const char* synchronous =
+      commits == Commits::Synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+  code = sqlite3_exec(db, synchronous, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return fail("synchronous", code);
 
   std::string answer;
   code = pragmaFirstRow(db, "PRAGMA quick_check", &answer);
@@ -239,8 +244,6 @@ std::unique_ptr<SettingsStore> SettingsStore::connect(const std::string& locatio
   if (answer != "wal" && answer != "memory") {
     logDebug(kLogTag, "journal mode of %s stays %s", location.c_str(), answer.c_str());
   }
-  code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return fail("synchronous", code);
   // Taking the write lock once proves that writes can land: another process may hold it.
   code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail("take the write lock", code);
@@ -291,7 +294,8 @@ std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& 
       continue;
     }
     int failure = SQLITE_OK;
-    std::unique_ptr<SettingsStore> store = connect(":memory:", lockWaitMs, &failure);
+    std::unique_ptr<SettingsStore> store =
+        connect(":memory:", lockWaitMs, Commits::Synced, &failure);
     if (!store) return nullptr;
     sqlite3_backup* backup = sqlite3_backup_init(store->db_.get(), "main", rawSource, "main");
     code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(store->db_.get());
@@ -305,11 +309,12 @@ std::unique_ptr<SettingsStore> SettingsStore::copyIntoMemory(const std::string& 
   return nullptr;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int lockWaitMs) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int lockWaitMs,
+                                                   Commits commits) {
   // SQLite reads this one name as a request for memory, which would silently lose every write.
   const std::string location = file == ":memory:" ? "./:memory:" : file;
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(location, lockWaitMs, &failure);
+  std::unique_ptr<SettingsStore> store = connect(location, lockWaitMs, commits, &failure);
   if (store) {
     store->path_ = file;
     store->keeping_ = SettingsKeeping::File;
@@ -321,7 +326,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int 
   std::string aside;
   if (isDamage(failure) && putAside(location, &aside)) {
     recovered = true;
-    store = connect(location, lockWaitMs, &failure);
+    store = connect(location, lockWaitMs, commits, &failure);
     warning = file + " was damaged (" + reason + "): it was put aside as " + aside;
     if (store) {
       store->path_ = file;
@@ -353,7 +358,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& file, int 
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
   int failure = SQLITE_OK;
-  std::unique_ptr<SettingsStore> store = connect(":memory:", kDefaultLockWaitMs, &failure);
+  std::unique_ptr<SettingsStore> store =
+      connect(":memory:", kDefaultLockWaitMs, Commits::Synced, &failure);
   // Only out of memory gets here: a store without a database, giving defaults and refusing writes.
   if (!store) store.reset(new SettingsStore());
   return store;

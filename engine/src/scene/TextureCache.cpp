@@ -20,7 +20,7 @@ TextureCache::~TextureCache() = default;
 
 void TextureCache::prefetch(const std::vector<std::string>& files) {
   // What is built under a deferral is meant to wait for its pixels.
-  if (!deferrals_.empty()) return;
+  if (!deferrals_.empty() || !decodesAhead_) return;
   Image::prepareDecoding();
   for (const std::string& file : files) {
     if (textures_.count(file) != 0 || prefetch_->has(file)) continue;
@@ -44,10 +44,11 @@ bool TextureCache::preload(const std::string& file) {
   if (!texture) return false;
   if (!texture->hasPixels()) load({file});
   kept_.insert(file);
-  return texture->hasPixels() || texture->deviceCopies() > 0;
+  return !decodesAhead_ || texture->hasPixels() || texture->deviceCopies() > 0;
 }
 
 void TextureCache::load(const std::vector<std::string>& files) {
+  if (!decodesAhead_) return;
   Image::prepareDecoding();
   std::vector<std::pair<const std::string*, Texture*>> queued;
   for (const std::string& file : files) {
@@ -110,7 +111,8 @@ RefPtr<Texture> TextureCache::add(const std::string& file) {
       logWarning("texture", "no image file '%s'", file.c_str());
       return nullptr;
     }
-    if (const auto size = deferrals_.empty() ? std::nullopt : Image::pngSize(*bytes)) {
+    const bool later = !deferrals_.empty() || !decodesAhead_;
+    if (const auto size = later ? Image::pngSize(*bytes) : std::nullopt) {
       RefPtr<Texture> texture = Texture::createPending(file, size->first, size->second);
       if (!texture) return nullptr;
       textures_[file] = texture;

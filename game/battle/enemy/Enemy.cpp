@@ -211,7 +211,7 @@ std::vector<Creature*> Enemy::UnitsOnRay(float reach, bool firstOnly) const {
   std::vector<Creature*> units;
   const engine::Vec2 start = GetAttackRayStart();
   for (Thing* thing : BattleField::NearRay(BattleField::s_nUnitType, start, kLeft, reach)) {
-    auto* unit = dynamic_cast<Creature*>(thing);
+    auto* unit = thing->AsCreature();
     if (unit == nullptr || !ColliderShape::RayCastThing(start, kLeft, unit, reach)) continue;
     units.push_back(unit);
     if (firstOnly) break;

@@ -296,6 +296,33 @@ TEST_F(ActionManagerTest, StopsByTagAndAll) {
   EXPECT_EQ(node->opacity(), 255);
 }
 
+// Nodes' actions run in the order the nodes first got them. A node whose actions all went, by a
+// stop between frames or by finishing in a pass, takes its place at the end with its next one.
+TEST_F(ActionManagerTest, NodesRunInTheOrderTheyGotActionsAndComeLastAfterLosingAll) {
+  std::string order;
+  const auto every = [&order](char name) {
+    return RepeatForever::create(CallBack::create([&order, name] { order += name; }));
+  };
+  RefPtr<Node> a = addNode(), b = addNode(), c = addNode(), d = addNode();
+  a->runAction(every('a'));
+  b->runAction(every('b'));
+  c->runAction(every('c'));
+  d->runAction(CallBack::create([&order] { order += 'd'; }));
+  step();
+  EXPECT_EQ(order, "abcd");
+  b->stopAllActions();
+  b->runAction(every('b'));
+  d->runAction(every('d'));
+  order.clear();
+  step();
+  EXPECT_EQ(order, "acbd") << "b stopped, then d finished its only action";
+  a->runAction(MoveBy::create(1, {10, 0}))->setTag(3);
+  a->stopActionsByTag(3);
+  order.clear();
+  step();
+  EXPECT_EQ(order, "acbd") << "a kept an action all along";
+}
+
 TEST_F(ActionManagerTest, StoppingAllFromInsideAnActionHaltsTheRestAtOnce) {
   RefPtr<Node> node = addNode();
   node->runAction(

@@ -192,7 +192,9 @@ TEST(SettingsStore, KeepsValuesAfterReopening) {
   for (const Case& c : everyKind()) EXPECT_EQ(get(*store, c.name, c.value), c.value) << c.name;
 }
 
-TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
+// A writer process killed part way through a burst of writes of long values, then every value
+// read back: each is one the writer wrote whole, old or new.
+void KillAWriterDuringABurst(SettingsStore::Commits commits) {
   TestFolder folder;
   const std::string file = folder.path("settings.db");
   constexpr int kKeys = 16;
@@ -211,7 +213,8 @@ TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
   // The child's own connection; it writes round after round until it is killed.
   const engine::testing::KilledChild writer = engine::testing::killDuringBurst(
       [&](const std::function<void()>& underWay) {
-        std::unique_ptr<SettingsStore> store = SettingsStore::open(file);
+        std::unique_ptr<SettingsStore> store =
+            SettingsStore::open(file, SettingsStore::kDefaultLockWaitMs, commits);
         for (int round = 1; round < 1000000; ++round) {
           for (int key = 0; key < kKeys; ++key) {
             if (!store->setString(keyName(key), valueFor(round, key))) _exit(2);
@@ -238,6 +241,16 @@ TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
   EXPECT_GE(rounds.back(), 2);
   EXPECT_GE(rounds.back(), rounds.front() - 1);
   for (int key = 1; key < kKeys; ++key) EXPECT_LE(rounds[key], rounds[key - 1]) << keyName(key);
+}
+
+TEST(SettingsStore, KilledWriterLeavesEveryValueOldOrNew) {
+  KillAWriterDuringABurst(SettingsStore::Commits::Synced);
+}
+
+// A store that does not wait for the disk loses nothing to a killed process either: only a crash
+// of the machine could lose its last commits.
+TEST(SettingsStore, KilledUnsyncedWriterLeavesEveryValueOldOrNew) {
+  KillAWriterDuringABurst(SettingsStore::Commits::Unsynced);
 }
 
 TEST(SettingsStore, DamagedFileIsPutAsideAndReplaced) {

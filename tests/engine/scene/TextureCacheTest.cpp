@@ -123,6 +123,35 @@ TEST_F(TextureCacheTest, ADeferralGivesSizesFirstAndLoadGivesThePixels) {
   EXPECT_TRUE(prefetched->hasPixels());
 }
 
+// A run that draws nothing decodes no picture ahead: every PNG is cached with its size alone,
+// preloaded, prefetched and loaded ones included, and gives the same pixels when asked for them.
+// Files that are missing or no image give null as ever; decoding ahead again works as before.
+TEST_F(TextureCacheTest, WithoutDecodingAheadPicturesHaveSizesAndPixelsOnlyOnDemand) {
+  TextureCache& cache = TextureCache::shared();
+  folder_.write("text.png", "not a picture");
+  cache.setDecodesAhead(false);
+  cache.prefetch({"prefetched.png"});
+  const RefPtr<Texture> prefetched = cache.add("prefetched.png");
+  const RefPtr<Texture> loose = cache.add("loose.png");
+  EXPECT_TRUE(cache.preload("preloaded.png"));
+  cache.load({"loose.png", "preloaded.png"});
+  const bool missingGivesNull = !cache.add("no-such.png") && !cache.add("text.png");
+  cache.setDecodesAhead(true);
+  EXPECT_TRUE(missingGivesNull);
+  ASSERT_TRUE(prefetched && loose);
+  ASSERT_NE(cache.get("preloaded.png"), nullptr);
+  for (const Texture* texture : {prefetched.get(), loose.get(), cache.get("preloaded.png")}) {
+    SCOPED_TRACE(texture->file());
+    EXPECT_EQ(texture->size(), Size(4, 4));
+    EXPECT_FALSE(texture->hasPixels());
+  }
+  const RefPtr<Texture> whole = cache.add("shown.png");
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->hasPixels()) << "decoded ahead again";
+  EXPECT_EQ(loose->image().pixels(), whole->image().pixels());
+  EXPECT_TRUE(loose->hasPixels());
+}
+
 // What nothing loaded is decoded by its first draw; once the canvas holds its own copy the
 // texture lets its pixels go, and gives them back from its file when they are asked for. An
 // image made in memory has no file to read again and keeps them.

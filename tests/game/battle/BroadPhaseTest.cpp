@@ -40,6 +40,51 @@ class BroadPhaseTest : public engine::testing::EngineTest {
 };
 
 // A crowded field, some things turned, against every pair tested exactly: the broad phase in
+// A few entries, as a battle's fighters are, are tested one by one rather than through the grid:
+// the answers are those of the same entries among many (which the grid serves), tracked ones
+// that moved included.
+TEST_F(BroadPhaseTest, AFewEntriesGiveTheAnswersOfTheGrid) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> x(0, 720), y(0, 480), size(10, 90);
+  std::vector<Thing*> few;
+  for (int i = 0; i < 12; ++i) {
+    few.push_back(Add({x(random), y(random)}, {ColliderBox::Create(Rect(-20, 0, 40, 60))}));
+  }
+  std::vector<Thing*> padding;
+  for (int i = 0; i < 40; ++i) {
+    padding.push_back(Add({x(random), y(random)}, {ColliderCircle::Create({0, 0}, 8)}));
+  }
+  BroadPhase small, large;
+  for (Thing* thing : few) {
+    ASSERT_TRUE(small.Track(thing));
+    ASSERT_TRUE(large.Track(thing));
+  }
+  for (Thing* thing : padding) ASSERT_TRUE(large.AddThing(thing));
+  const auto ofFew = [&few](const std::vector<Thing*>& found) {
+    std::vector<Thing*> kept;
+    for (Thing* thing : found) {
+      if (std::find(few.begin(), few.end(), thing) != few.end()) kept.push_back(thing);
+    }
+    return kept;
+  };
+  int hits = 0;
+  for (int round = 0; round < 200; ++round) {
+    if (round % 20 == 10) {
+      Thing* moved = few[static_cast<size_t>(round / 20)];
+      moved->setPosition(x(random), y(random));
+      small.MarkMoved(moved->GetID());
+      large.MarkMoved(moved->GetID());
+    }
+    const Rect area(x(random), y(random), size(random), size(random));
+    std::vector<Thing*> scanned, gridded;
+    small.Query(area, &scanned);
+    large.Query(area, &gridded);
+    EXPECT_EQ(scanned, ofFew(gridded)) << "round " << round;
+    hits += static_cast<int>(scanned.size());
+  }
+  EXPECT_GT(hits, 20) << "the areas find something often enough to mean something";
+}
+
 // front of the exact tests finds the very same touching pairs and ray hits, in ascending id.
 TEST_F(BroadPhaseTest, FindsWhatTestingEveryPairFinds) {
   std::mt19937 random(11);

@@ -50,6 +50,20 @@ TEST_F(CreatureTest, LifeAndItsShare) {
   EXPECT_TRUE(creature->requested.empty());
 }
 
+// What the battle's searches hurt: a creature is one through either view of it, a plain thing
+// is none.
+TEST_F(CreatureTest, OnlyACreatureIsOne) {
+  const RefPtr<TestCreature> creature = TestCreature::create(10);
+  const RefPtr<Thing> plain = Thing::create();
+  ASSERT_TRUE(creature && plain);
+  Thing* thing = creature.get();
+  const Thing* seen = creature.get();
+  EXPECT_EQ(thing->AsCreature(), creature.get());
+  EXPECT_EQ(seen->AsCreature(), creature.get());
+  EXPECT_EQ(plain->AsCreature(), nullptr);
+  EXPECT_EQ(static_cast<const Thing&>(*plain).AsCreature(), nullptr);
+}
+
 TEST_F(CreatureTest, AHitFlashesRedUntilATenthAfterTheLastHit) {
   const RefPtr<TestCreature> creature = TestCreature::create(100);
   ASSERT_NE(creature, nullptr);

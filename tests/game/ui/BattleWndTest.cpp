@@ -96,6 +96,35 @@ TEST_F(BattleWndTest, BuyingCostsOnceAndStartsTheCardsCooldown) {
   EXPECT_EQ(battle().GetMoney(), 70);
 }
 
+// What the built-in player touches without searching by name: the positions' buttons and marks
+// found on the field while the HUD is shown (none once it is hidden), and the HUD's own buttons
+// and counters.
+TEST_F(BattleWndTest, TheWidgetsGivenOutAreTheOnesFoundByName) {
+  ASSERT_TRUE(Enter(kStage));
+  for (int position = 0; position < 12; ++position) {
+    SCOPED_TRACE(position);
+    engine::Node* onField =
+        WndBase::GetWidgetByName(battle().GetLayer(0), "unitPos" + std::to_string(position));
+    ASSERT_NE(onField, nullptr);
+    EXPECT_EQ(hud().GetPositionButton(position), onField);
+    EXPECT_EQ(hud().GetPositionMark(position), WndBase::GetWidgetByName(onField, "img"));
+  }
+  EXPECT_EQ(hud().GetPositionButton(-1), nullptr);
+  EXPECT_EQ(hud().GetPositionButton(12), nullptr);
+  EXPECT_EQ(hud().GetCoinText(), &Widget("coinNum"));
+  EXPECT_EQ(hud().GetPauseButton(), &Widget("btnPause"));
+  EXPECT_EQ(hud().GetDismissButton(), &Widget("btnUnitDis"));
+  for (int item = 0; item < 3; ++item) {
+    engine::Node& button = Widget("btnItem" + std::to_string(item + 1));
+    EXPECT_EQ(hud().GetItemButton(item), &button);
+    EXPECT_EQ(hud().GetItemCount(item), WndBase::GetWidgetByName(&button, "num"));
+  }
+  EXPECT_EQ(hud().GetItemButton(3), nullptr);
+  hud().OnHide();
+  EXPECT_EQ(hud().GetPositionButton(0), nullptr);
+  EXPECT_EQ(hud().GetPositionMark(0), nullptr);
+}
+
 TEST_F(BattleWndTest, ADeadUnitFreesItsPosition) {
   ASSERT_TRUE(Enter(kStage));
   TapCard(0);

@@ -52,9 +52,14 @@ class SettingsStore {
   // keeping() is MemoryCopy. Either case, or a file that cannot be used at all, logs one warning
   // naming the file and the reason, also kept in warning().
   //
-  // A write waits up to `lockWaitMs` for another process's write lock before it fails.
+  // A write waits up to `lockWaitMs` for another process's write lock before it fails. Synced,
+  // each commit waits until it is on the disk (stored progress); Unsynced, none does, for a store
+  // whose folder goes with the run: transactions stay whole, and only a crash of the machine (not
+  // of the process) may lose the last ones.
+  enum class Commits { Synced, Unsynced };
   static std::unique_ptr<SettingsStore> open(const std::string& file,
-                                             int lockWaitMs = kDefaultLockWaitMs);
+                                             int lockWaitMs = kDefaultLockWaitMs,
+                                             Commits commits = Commits::Synced);
   // A store that lives and dies with the object.
   static std::unique_ptr<SettingsStore> openInMemory();
 
@@ -132,7 +137,7 @@ class SettingsStore {
   // Opens `location` for writing and readies the table and statements; null with `*failure` set
   // (an SQLite result code) when any step fails.
   static std::unique_ptr<SettingsStore> connect(const std::string& location, int lockWaitMs,
-                                                int* failure);
+                                                Commits commits, int* failure);
   // A memory store holding a copy of the values in the file at `location`; null when the file
   // cannot be read.
   static std::unique_ptr<SettingsStore> copyIntoMemory(const std::string& location, int lockWaitMs);

@@ -27,8 +27,8 @@ class TextureCache {
   // Caches an image made in memory under a name, replacing what the name held, and keeps it
   // through scene changes (until remove()); false when the image is empty.
   bool add(const std::string& name, Image image);
-  // Loads ahead of use, pixels included, and keeps the texture through scene changes (until
-  // remove()); false when add() would give null.
+  // Loads ahead of use, pixels included (while decoding ahead), and keeps the texture through
+  // scene changes (until remove()); false when add() would give null.
   bool preload(const std::string& file);
   // Decodes the pixels of those cached textures of these files that have none, on worker
   // threads, and waits for them. A file that can no longer be decoded is warned about by name
@@ -52,6 +52,13 @@ class TextureCache {
   // change.
   void removeUnused();
   size_t size() const { return textures_.size(); }
+
+  // Whether pixels are decoded ahead of their first use (the default). A run that draws nothing
+  // turns it off: add() then makes every PNG's texture from its header alone, as under a
+  // Deferral, prefetch() and load() decode nothing, and pixels are decoded only by whatever
+  // asks a texture for them.
+  void setDecodesAhead(bool ahead) { decodesAhead_ = ahead; }
+  bool decodesAhead() const { return decodesAhead_; }
 
   // While one lives, add() of a PNG file that is neither cached nor prefetched makes a texture
   // of the file's size without decoding it; its pixels come with load(), or are decoded on
@@ -82,6 +89,7 @@ class TextureCache {
   std::unordered_set<std::string> kept_;  // names that removeUnused() leaves alone
   std::unique_ptr<ImagePrefetch> prefetch_;
   std::vector<Deferral*> deferrals_;  // those alive, innermost last
+  bool decodesAhead_ = true;
 };
 
 }  // namespace engine
