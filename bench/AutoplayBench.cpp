@@ -8,8 +8,6 @@
 // it).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +16,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/TextureCache.h"
 #include "support/GameStart.h"
+#include "support/ThreadClock.h"
 
 namespace {
 
@@ -33,12 +32,6 @@ auto SetDecodesAhead(Cache& cache, bool ahead, int /*preferred*/)
 }
 template <typename Cache>
 void SetDecodesAhead(Cache& /*cache*/, bool /*ahead*/, long /*fallback*/) {}
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void BM_AutoplayStage(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
@@ -68,9 +61,9 @@ void BM_AutoplayStage(benchmark::State& state) {
     }
     for (int frame = 0; frame < AutoPlay::s_nFrameLimit && !core.hasEnded(); ++frame) {
       const bool inBattle = dynamic_cast<GameScene*>(core.runningScene()) != nullptr;
-      const double start = ThreadSeconds();
+      const double start = bench::ThreadSeconds();
       core.step(kFrame);
-      const double took = ThreadSeconds() - start;
+      const double took = bench::ThreadSeconds() - start;
       runSeconds += took;
       ++runFrames;
       if (inBattle) {

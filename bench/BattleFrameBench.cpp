@@ -1,14 +1,19 @@
 // One frame of a busy battle on the shipped content: 60 enemies walking and striking, 12 units
 // shooting, 300 bullets in flight and 40 coins on the field, with their effects. Every tenth
 // of a second of battle the crowd is topped up (outside the timing) so that each frame carries
-// about the same load. "worst_ms" is the slowest single frame of the run. The crowd walks for a
-// second before the timing starts: it is all put down in one frame, bullets over enemies, and
-// the first frames after that settle hundreds of hits at once, which no battle does.
+// about the same load. The crowd walks for a second before the timing starts: it is all put
+// down in one frame, bullets over enemies, and the first frames after that settle hundreds of
+// hits at once, which no battle does.
+//
+// The BattleFrame rows give the mean frame. The BattleFrameWorst rows give the slowest frame
+// the battle itself makes ("worst_ms"): the same seeded battle is played three times and each
+// of its frames counts at its fastest, in the thread's CPU time, so that a moment in which the
+// machine took the core away from one run does not count as a slow frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@
 #include "engine/scene/Renderer.h"
 #include "fx/ParticleManager.h"
 #include "save/SaveDataCenter.h"
+#include "support/ThreadClock.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -38,6 +44,8 @@ using engine::RefPtr;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kTopUpFrames = 6;
 constexpr int kSettleFrames = 60;
+// Half a minute of battle, three times over.
+constexpr int kWorstFrames = 1800, kWorstRuns = 3;
 constexpr size_t kEnemies = 60, kUnits = 12, kBullets = 300, kCoins = 40;
 // A stage that is not the guided first one, and the lanes' feet.
 constexpr int kStage = 1;
@@ -166,21 +174,47 @@ void RunFrames(benchmark::State& state, engine::Renderer* renderer) {
     state.SkipWithError("the battle cannot be set up from the shipped assets");
     return;
   }
-  double worst = 0;
   int frame = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
     engine::Core::instance().step(kFrame);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    worst = std::max(worst, took.count());
     if (++frame % kTopUpFrames == 0) {
       state.PauseTiming();
       battle.TopUp();
       state.ResumeTiming();
     }
   }
-  state.counters["worst_ms"] = worst;
 }
+
+// Argument 0: no renderer (the frame loop skips the drawing walk); 1: the walk into a null
+// renderer.
+void BM_BattleFrameWorst(benchmark::State& state) {
+  engine::NullRenderer nullRenderer;
+  engine::Renderer* renderer = state.range(0) != 0 ? &nullRenderer : nullptr;
+  std::vector<double> fastest(kWorstFrames, std::numeric_limits<double>::infinity());
+  for (auto _ : state) {
+    for (int run = 0; run < kWorstRuns; ++run) {
+      BusyBattle battle(renderer);
+      if (!battle.IsReady()) {
+        state.SkipWithError("the battle cannot be set up from the shipped assets");
+        return;
+      }
+      for (int frame = 1; frame <= kWorstFrames; ++frame) {
+        const double start = bench::ThreadSeconds();
+        engine::Core::instance().step(kFrame);
+        double& best = fastest[static_cast<size_t>(frame - 1)];
+        best = std::min(best, bench::ThreadSeconds() - start);
+        if (frame % kTopUpFrames == 0) battle.TopUp();
+      }
+    }
+  }
+  state.counters["worst_ms"] = *std::max_element(fastest.begin(), fastest.end()) * 1000;
+}
+BENCHMARK(BM_BattleFrameWorst)
+    ->ArgName("walk")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // No renderer at all: the frame loop skips the drawing walk, as a headless run does.
 void BM_BattleFrameLogicOnly(benchmark::State& state) {
