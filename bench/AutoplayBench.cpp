@@ -77,7 +77,7 @@ void BM_AutoplayStage(benchmark::State& state) {
   engine::SettingsStore::setShared(nullptr);
   engine::AudioEngine::setShared(nullptr);
   SetDecodesAhead(engine::TextureCache::shared(), true, 0);
-  const double iterations = static_cast<double>(state.iterations());
+  const auto iterations = static_cast<double>(state.iterations());
   if (iterations == 0 || battleSeconds <= 0 || runSeconds <= 0) return;
   state.counters["frames"] = static_cast<double>(battleFrames) / iterations;
   state.counters["battle_x"] = static_cast<double>(battleFrames) * kFrame / battleSeconds;

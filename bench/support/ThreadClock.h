@@ -2,7 +2,7 @@
 // machine take the core away from it.
 #pragma once
 
-#include <time.h>
+#include <ctime>
 
 namespace bench {
 
