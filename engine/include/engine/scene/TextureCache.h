@@ -58,7 +58,6 @@ class TextureCache {
   // Deferral, prefetch() and load() decode nothing, and pixels are decoded only by whatever
   // asks a texture for them.
   void setDecodesAhead(bool ahead) { decodesAhead_ = ahead; }
-  bool decodesAhead() const { return decodesAhead_; }
 
   // While one lives, add() of a PNG file that is neither cached nor prefetched makes a texture
   // of the file's size without decoding it; its pixels come with load(), or are decoded on
